@@ -8,7 +8,7 @@ namespace {
 
 // Exact sums: the quantity has two decimals, the price four.
 const QString kSomasProducao = QStringLiteral(
-    "Select a.idcolaborador, c.idevento, b.nome, sum(cast(a.qtdunit as decimal(15,2))) as totalos, "
+    "Select a.idcolaborador, b.nome, c.idevento, sum(cast(a.qtdunit as decimal(15,2))) as totalos, "
     "sum(cast(a.qtdunit as decimal(15,2)) * cast(c.precounit as decimal(15,4))) as valortotalos ");
 
 // One row per worker and event: a worker whose certificates lie under the
