@@ -9,8 +9,10 @@
 #include "platform/widgets/DateEdit.h"
 
 #include <QDate>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -30,6 +32,17 @@ GrupoPeriodo criaGrupoPeriodo(QWidget *dono) {
     grade->addWidget(periodo.inicial, 1, 0);
     grade->addWidget(periodo.final, 1, 1);
     return periodo;
+}
+
+Botoes criaBotoes(QDialog *janela, const QString &acao) {
+    Botoes botoes{new QHBoxLayout, new QPushButton(acao, janela),
+                  new QPushButton(QStringLiteral("&Fechar"), janela)};
+    botoes.acao->setDefault(true);
+    botoes.linha->addStretch(1);
+    botoes.linha->addWidget(botoes.acao);
+    botoes.linha->addWidget(botoes.fechar);
+    QObject::connect(botoes.fechar, &QPushButton::clicked, janela, &QDialog::close);
+    return botoes;
 }
 
 ui::DbGrid *adicionaAba(QTabWidget *abas, const QString &titulo, ui::DataSource *fonte) {

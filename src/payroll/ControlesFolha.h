@@ -11,6 +11,9 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
 class QTabWidget;
 class QVBoxLayout;
 
@@ -27,6 +30,15 @@ struct GrupoPeriodo {
     ui::DateEdit *final;
 };
 GrupoPeriodo criaGrupoPeriodo(QWidget *dono);
+
+// The button row: the screen's action (the default button) and "&Fechar",
+// which closes `janela`.
+struct Botoes {
+    QHBoxLayout *linha;
+    QPushButton *acao;
+    QPushButton *fechar;
+};
+Botoes criaBotoes(QDialog *janela, const QString &acao);
 
 // A read-only grid of `fonte` on a new tab of `abas`: every visible field
 // under its label.

@@ -31,24 +31,19 @@ TFExportaFolha::TFExportaFolha(TdmDados &dados, QWidget *parent)
     DtsAtestado.setDataset(&Consultas.ZRQyAtestado);
     montaTela();
     connect(BtImprime, &QPushButton::clicked, this, &TFExportaFolha::BtImprimeClick);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TFExportaFolha::montaTela() {
     const drav::folha::GrupoPeriodo periodo = drav::folha::criaGrupoPeriodo(this);
     JvDtPInicial = periodo.inicial;
     JvDtPFinal = periodo.final;
-    BtImprime = new QPushButton(QStringLiteral("&Exportar"), this);
-    BtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BtImprime->setDefault(true);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(BtImprime);
-    botoes->addWidget(BtFechar);
+    const drav::folha::Botoes botoes = drav::folha::criaBotoes(this, QStringLiteral("&Exportar"));
+    BtImprime = botoes.acao;
+    BtFechar = botoes.fechar;
     auto *corpo = new QVBoxLayout;
     corpo->addWidget(periodo.grupo);
     corpo->addWidget(criaEscolhas());
-    corpo->addLayout(botoes);
+    corpo->addLayout(botoes.linha);
     criaAbas();
     corpo->addWidget(PageControl1, 1);
     drav::folha::montaJanela(this, QStringLiteral("Exportação para Folha"), corpo);

@@ -22,20 +22,15 @@ TFFichaFinanceira::TFFichaFinanceira(TdmDados &dados, QWidget *parent)
     montaTela();
     connect(BitBtn1, &QPushButton::clicked, this, &TFFichaFinanceira::BitBtn1Click);
     connect(BtImprime, &QPushButton::clicked, this, &TFFichaFinanceira::BtImprimeClick);
-    connect(BtFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
 void TFFichaFinanceira::montaTela() {
     const drav::folha::GrupoPeriodo periodo = drav::folha::criaGrupoPeriodo(this);
     JvDtPInicial = periodo.inicial;
     JvDtPFinal = periodo.final;
-    BtImprime = new QPushButton(QStringLiteral("&Imprimir"), this);
-    BtFechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    BtImprime->setDefault(true);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(BtImprime);
-    botoes->addWidget(BtFechar);
+    const drav::folha::Botoes botoes = drav::folha::criaBotoes(this, QStringLiteral("&Imprimir"));
+    BtImprime = botoes.acao;
+    BtFechar = botoes.fechar;
     PageControl1 = new QTabWidget(this);
     GradeProdutividade = drav::folha::adicionaAba(PageControl1, QStringLiteral("Produtividade"), &DtsExporta);
     GradeLancamentos = drav::folha::adicionaAba(PageControl1, QStringLiteral("Lançamentos"), &DtsLancamento);
@@ -43,7 +38,7 @@ void TFFichaFinanceira::montaTela() {
     auto *corpo = new QVBoxLayout;
     corpo->addWidget(criaGrupoColaborador());
     corpo->addWidget(periodo.grupo);
-    corpo->addLayout(botoes);
+    corpo->addLayout(botoes.linha);
     corpo->addWidget(PageControl1, 1);
     drav::folha::montaJanela(this, QStringLiteral("Ficha Financeira"), corpo);
     resize(640, 520);

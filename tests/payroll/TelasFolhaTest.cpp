@@ -57,6 +57,13 @@ protected:
             QTest::keyClick(tela.CbTurma, Qt::Key_Down);
         ASSERT_EQ(tela.CbTurma->currentText(), "TURMA 3");
     }
+    // Shown, June, paid on 05/07/2010, team 3.
+    static void preparaJunhoTurma3(TFExportaFolha &tela) {
+        mostra(&tela);
+        periodo(tela.JvDtPInicial, tela.JvDtPFinal);
+        tela.JvDtPagamento->setDate(pagamento());
+        escolheTurma3(tela);
+    }
     static QByteArray golden(const char *nome) {
         return conteudo(QStringLiteral(DRAV_GOLDEN_DIR "/") + QString::fromLatin1(nome));
     }
@@ -79,6 +86,8 @@ TEST_F(TelasFolhaTest, TheExportScreenOpensOnProductionWithTheTeamsAndNoTeamChos
         EXPECT_EQ(data->date(), QDate::currentDate());
     EXPECT_TRUE(tela.BtImprime->isDefault());
     EXPECT_EQ(tela.BtImprime->text(), "&Exportar");
+    QTest::mouseClick(tela.BtFechar, Qt::LeftButton);
+    EXPECT_FALSE(tela.isVisible());
 }
 
 TEST_F(TelasFolhaTest, ExportingWithNoTeamWarnsAndCreatesNothing) {
@@ -101,10 +110,7 @@ TEST_F(TelasFolhaTest, ExportWritesTheChosenFileSilentlyAndTheTabsShowItsRows) {
         {0, "produtividade.TXT", 3}, {1, "lancamentos.TXT", 0}, {2, "produtividade-e-lancamentos.TXT", 3}};
     for (const auto &[opcao, arquivo, linhasProducao] : casos) {
         TFExportaFolha tela(*dm);
-        mostra(&tela);
-        periodo(tela.JvDtPInicial, tela.JvDtPFinal);
-        tela.JvDtPagamento->setDate(pagamento());
-        escolheTurma3(tela);
+        preparaJunhoTurma3(tela);
         QTest::mouseClick(tela.RgExportar->button(opcao), Qt::LeftButton);
         QTest::mouseClick(tela.BtImprime, Qt::LeftButton);
         EXPECT_EQ(dialogs().shown().size(), 0u) << "no message at the end";
@@ -142,10 +148,7 @@ TEST_F(TelasFolhaTest, ARefusedExportIsShownAndWritesNoFile) {
     ordem(1, 6, 10000, 1);
     producao(1, 6, 1234, 1, QStringLiteral("1.00"), junho(3));
     TFExportaFolha tela(*dm);
-    mostra(&tela);
-    periodo(tela.JvDtPInicial, tela.JvDtPFinal);
-    tela.JvDtPagamento->setDate(pagamento());
-    escolheTurma3(tela);
+    preparaJunhoTurma3(tela);
     dialogs().answer(dlg::Ok);
     QTest::mouseClick(tela.BtImprime, Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
@@ -159,10 +162,7 @@ TEST_F(TelasFolhaTest, AFileThatCannotBeWrittenIsReportedAndNothingTakesItsName)
     ASSERT_TRUE(QDir(pasta.path()).mkdir(QStringLiteral("Exporta_3-05072010.TXT")));
     dadosDoMes();
     TFExportaFolha tela(*dm);
-    mostra(&tela);
-    periodo(tela.JvDtPInicial, tela.JvDtPFinal);
-    tela.JvDtPagamento->setDate(pagamento());
-    escolheTurma3(tela);
+    preparaJunhoTurma3(tela);
     dialogs().answer(dlg::Ok);
     QTest::mouseClick(tela.BtImprime, Qt::LeftButton);
     ASSERT_EQ(dialogs().shown().size(), 1u);
