@@ -62,9 +62,10 @@ void gravaArquivoFolha(const QString &caminho, const std::vector<LinhaFolha> &li
 
 // Exact decimal arithmetic for the amounts read from the server.
 namespace valor {
-// Millionths of a decimal number as the server writes it ("-12.345", "7",
-// "1.5e2" is not accepted); a number that is already binary is rounded to
-// millionths. Null reads as zero.
+// Millionths of a number read from the server: a decimal text ("-12.345")
+// digit by digit; a binary number (how datasets hand over decimal cells) at
+// its nearest millionth, which is the exact decimal for the sums of six
+// decimals below a billion that the payroll queries return. Null reads as zero.
 qint64 emMilionesimos(const QVariant &numero);
 // To whole units, halves to the even neighbour (12.5 → 12, 13.5 → 14).
 qint64 inteiroParMaisProximo(qint64 milionesimos);

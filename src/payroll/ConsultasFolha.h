@@ -6,6 +6,14 @@
 // Quantities and values are summed by the server in exact decimals (the
 // columns are binary floats: 12.3 × 0.35 must give 4.305, not 4.30499...),
 // the price taken at the four decimals it is typed with.
+//
+// Without a screen (a batch run, say):
+//
+//   ConsultasExportacao consultas(conexao);
+//   const FiltroExportacao filtro{.empresa = 1, .turma = 3, .inicio = ..., .fim = ..., .pagamento = ...,
+//                                 .exportar = Exportar::ProdutividadeELancamentos};
+//   try { const QString caminho = exportaFolha(consultas, filtro, pasta); }
+//   catch (const ErroExportacao &e) { ... e.mensagem() ... }   // refused line or unwritable file
 
 #include "payroll/ArquivoFolha.h"
 #include "platform/dataset/Dataset.h"

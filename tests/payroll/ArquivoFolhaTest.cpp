@@ -161,6 +161,11 @@ TEST(ArquivoFolha, DecimalTextsAreReadExactly) {
         {QStringLiteral("123456789012.123456"), 123456789012123456},
         {QVariant(), 0},
         {QVariant(150.5), 150500000},
+        // Datasets hand decimal cells over as doubles: the nearest millionth is the exact decimal.
+        {QVariant(4.305), 4305000},
+        {QVariant(-16.875), -16875000},
+        {QVariant(0.000001), 1},
+        {QVariant(999999999.999999), 999999999999999},
         {QVariant(qint64(3)), 3000000},
     };
     for (const CasoNumero &caso : casos)

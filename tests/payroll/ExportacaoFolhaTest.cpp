@@ -113,6 +113,18 @@ TEST_F(ExportacaoFolhaTest, CertificatesUnderTwoCompaniesOrderZeroKeepTheirOwnEv
     EXPECT_EQ(consultas.linhas(), esperadas);
 }
 
+TEST_F(ExportacaoFolhaTest, WithoutTheCompanysOrderZeroNoCertificateLineIsWritten) {
+    atestado(1, 1234, 1, junho(2));
+    atestado(1, 123456789, 1, junho(3));
+    conn().execute(QStringLiteral("DELETE FROM tbordem WHERE idordem = 0"));
+    lancamento(1, 1234, 40, 8, QStringLiteral("150.5"), junho(10));
+    ConsultasExportacao consultas(dm->ConexaoBD);
+    consultas.abre(filtro(Exportar::ProdutividadeELancamentos));
+    const std::vector<LinhaFolha> esperadas{
+        {.matricula = 1234, .evento = 40, .referencia = 800, .valor = 15050}};
+    EXPECT_EQ(consultas.linhas(), esperadas);
+}
+
 TEST_F(ExportacaoFolhaTest, ValuesAddUpExactlyBeforeTheyAreRounded) {
     // In binary floats 12,3 × 0,35 + 0,2 × 0,35 is 4,37499999...: 4,37. Exactly it is 4,375: 4,38.
     producao(1, 1, 1234, 1, QStringLiteral("12.30"), junho(1));
