@@ -101,13 +101,11 @@ void acumula(std::vector<LinhaFolha> &linhas, const LinhaFolha &linha) {
     linhas.push_back(linha);
 }
 
-template <typename Linha> std::vector<LinhaFolha> percorre(ds::Dataset &consulta, Linha linhaDaFila) {
-    std::vector<LinhaFolha> linhas;
+template <typename Acao> void paraCadaFila(ds::Dataset &consulta, Acao acao) {
     if (!consulta.isActive())
-        return linhas;
+        return;
     for (consulta.first(); !consulta.eof(); consulta.next())
-        linhaDaFila(linhas);
-    return linhas;
+        acao();
 }
 
 } // namespace
@@ -166,40 +164,36 @@ std::vector<LinhaFolha> ConsultasExportacao::linhas() {
 }
 
 std::vector<LinhaFolha> linhasAtestado(ds::Dataset &atestados) {
-    return percorre(atestados, [&](std::vector<LinhaFolha> &linhas) {
+    std::vector<LinhaFolha> linhas;
+    paraCadaFila(atestados, [&] {
         acumula(linhas, {.matricula = atestados.fieldByName(QStringLiteral("idcolaborador")).asInteger(),
                          .evento = atestados.fieldByName(QStringLiteral("idevento")).asInteger(),
                          .referencia = atestados.fieldByName(QStringLiteral("totaldias")).asInteger() * 100});
     });
+    return linhas;
 }
 
 // Quantities go to whole units row by row before they add up; values add up
-// unrounded and are rounded to hundredths once per line.
+// in millionths, unrounded, and are rounded to hundredths once per line.
 std::vector<LinhaFolha> linhasProducao(ds::Dataset &producao) {
     std::vector<LinhaFolha> linhas;
-    std::vector<qint64> valoresExatos;
-    percorre(producao, [&](std::vector<LinhaFolha> &) {
-        const LinhaFolha linha{.matricula = producao.fieldByName(QStringLiteral("idcolaborador")).asInteger(),
-                               .evento = producao.fieldByName(QStringLiteral("idevento")).asInteger(),
-                               .referencia =
-                                   100 * valor::inteiroParMaisProximo(valor::emMilionesimos(
-                                             producao.fieldByName(QStringLiteral("totalos")).value()))};
-        const qint64 exato =
-            valor::emMilionesimos(producao.fieldByName(QStringLiteral("valortotalos")).value());
-        const std::size_t antes = linhas.size();
-        acumula(linhas, linha);
-        if (linhas.size() > antes)
-            valoresExatos.push_back(exato);
-        else
-            valoresExatos.back() += exato;
+    paraCadaFila(producao, [&] {
+        const qint64 quantidade =
+            valor::emMilionesimos(producao.fieldByName(QStringLiteral("totalos")).value());
+        acumula(linhas, {.matricula = producao.fieldByName(QStringLiteral("idcolaborador")).asInteger(),
+                         .evento = producao.fieldByName(QStringLiteral("idevento")).asInteger(),
+                         .referencia = 100 * valor::inteiroParMaisProximo(quantidade),
+                         .valor = valor::emMilionesimos(
+                             producao.fieldByName(QStringLiteral("valortotalos")).value())});
     });
-    for (std::size_t i = 0; i < linhas.size(); ++i)
-        linhas[i].valor = valor::centesimos(valoresExatos[i]);
+    for (LinhaFolha &linha : linhas)
+        linha.valor = valor::centesimos(linha.valor);
     return linhas;
 }
 
 std::vector<LinhaFolha> linhasLancamento(ds::Dataset &lancamentos) {
-    return percorre(lancamentos, [&](std::vector<LinhaFolha> &linhas) {
+    std::vector<LinhaFolha> linhas;
+    paraCadaFila(lancamentos, [&] {
         linhas.push_back(
             {.matricula = lancamentos.fieldByName(QStringLiteral("idcolaborador")).asInteger(),
              .evento = lancamentos.fieldByName(QStringLiteral("idevento")).asInteger(),
@@ -207,6 +201,7 @@ std::vector<LinhaFolha> linhasLancamento(ds::Dataset &lancamentos) {
              .valor = valor::centesimos(
                  valor::emMilionesimos(lancamentos.fieldByName(QStringLiteral("valor")).value()))});
     });
+    return linhas;
 }
 
 QString exportaFolha(ConsultasExportacao &consultas, const FiltroExportacao &filtro, const QString &pasta) {

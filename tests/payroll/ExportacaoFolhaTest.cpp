@@ -141,6 +141,30 @@ TEST_F(ExportacaoFolhaTest, ValuesAddUpExactlyBeforeTheyAreRounded) {
     EXPECT_EQ(consultas.linhas(), esperadas);
 }
 
+TEST_F(ExportacaoFolhaTest, ConsecutiveRowsOfOneWorkerAndEventMakeOneLine) {
+    drav::ds::Dataset producao(conn());
+    // Quantities round row by row (0,5 → 0 twice); values add up before rounding (0,005 + 0,005 → 0,01).
+    producao.setSql(QStringLiteral(
+        "select 1234 as idcolaborador, 20 as idevento, 0.50 as totalos, 0.005000 as valortotalos union all "
+        "select 1234, 20, 0.50, 0.005000 union all select 1234, 30, 2.50, 1.000000 union all "
+        "select 77, 30, 1.00, 0.004999"));
+    producao.open();
+    const std::vector<LinhaFolha> esperadas{
+        {.matricula = 1234, .evento = 20, .referencia = 0, .valor = 1},
+        {.matricula = 1234, .evento = 30, .referencia = 200, .valor = 100},
+        {.matricula = 77, .evento = 30, .referencia = 100, .valor = 0}};
+    EXPECT_EQ(linhasProducao(producao), esperadas);
+
+    drav::ds::Dataset atestados(conn());
+    atestados.setSql(QStringLiteral("select 1 as idcolaborador, 10 as idevento, 2 as totaldias union all "
+                                    "select 1, 10, 3 union all select 2, 10, 1 union all select 1, 10, 1"));
+    atestados.open();
+    const std::vector<LinhaFolha> dias{{.matricula = 1, .evento = 10, .referencia = 500},
+                                       {.matricula = 2, .evento = 10, .referencia = 100},
+                                       {.matricula = 1, .evento = 10, .referencia = 100}};
+    EXPECT_EQ(linhasAtestado(atestados), dias);
+}
+
 struct CasoRecusa {
     const char *descricao;
     std::function<void()> prepara;
