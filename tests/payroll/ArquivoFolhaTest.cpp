@@ -21,6 +21,11 @@ QByteArray le(const QString &caminho) {
     return arquivo.open(QIODevice::ReadOnly) ? arquivo.readAll() : QByteArray("<sem arquivo>");
 }
 
+bool escreve(const QString &caminho, const QByteArray &bytes) {
+    QFile arquivo(caminho);
+    return arquivo.open(QIODevice::WriteOnly) && arquivo.write(bytes) == bytes.size();
+}
+
 struct CasoLinha {
     LinhaFolha linha;
     const char *esperada;
@@ -87,11 +92,7 @@ TEST(ArquivoFolha, LinesWithNoPlaceInTheLayoutAreRefusedNamingWorkerAndEvent) {
 TEST(ArquivoFolha, TheFileIsWrittenWithCrLfAndReplacesTheOldOne) {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("Exporta_3-05072010.TXT"));
-    {
-        QFile velho(caminho);
-        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-        velho.write("linha antiga muito mais longa que o novo arquivo\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n");
-    }
+    ASSERT_TRUE(escreve(caminho, "linha antiga muito mais longa que o novo arquivo\r\n\r\n\r\n\r\n\r\n\r\n"));
     const std::vector<LinhaFolha> linhas{{.matricula = 1, .evento = 2, .referencia = 300},
                                          {.matricula = 4, .evento = 5, .referencia = 600, .valor = 700}};
     gravaArquivoFolha(caminho, linhas, kPagamento);
@@ -105,11 +106,7 @@ TEST(ArquivoFolha, TheFileIsWrittenWithCrLfAndReplacesTheOldOne) {
 TEST(ArquivoFolha, ARefusedLineLeavesTheOldFileAsItWas) {
     QTemporaryDir pasta;
     const QString caminho = pasta.filePath(QStringLiteral("Exporta_3-05072010.TXT"));
-    {
-        QFile velho(caminho);
-        ASSERT_TRUE(velho.open(QIODevice::WriteOnly));
-        velho.write("arquivo anterior\r\n");
-    }
+    ASSERT_TRUE(escreve(caminho, "arquivo anterior\r\n"));
     const std::vector<LinhaFolha> linhas{{.matricula = 1, .evento = 2, .referencia = 300},
                                          {.matricula = 4, .evento = 12345, .referencia = 600}};
     try {
