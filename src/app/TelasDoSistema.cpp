@@ -10,6 +10,8 @@
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
 #include "labour/TFParametro.h"
+#include "payroll/TFExportaFolha.h"
+#include "payroll/TFFichaFinanceira.h"
 #include "reports/ListagensCadastro.h"
 #include "reports/Listagem.h"
 
@@ -31,4 +33,8 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),
                           [](QWidget *dono) { return std::make_unique<TFParametro>(dono); });
+    catalogo.registraForm(QStringLiteral("TFExportaFolha"),
+                          [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),
+                          [](QWidget *dono) { return std::make_unique<TFFichaFinanceira>(*dmDados, dono); });
 }

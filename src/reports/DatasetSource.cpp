@@ -4,40 +4,12 @@ namespace drav::report {
 
 namespace {
 
-QVariant storedValue(const db::Result &r, int row, int col, db::ColumnType type) {
-    if (r.isNull(row, col))
-        return {};
-    switch (type) {
-    case db::ColumnType::Integer:
-        return r.integer(row, col);
-    case db::ColumnType::Decimal:
-    case db::ColumnType::Real:
-        return r.real(row, col);
-    case db::ColumnType::Date: {
-        const QDate d = r.date(row, col);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case db::ColumnType::DateTime: {
-        const QDateTime d = r.dateTime(row, col);
-        return d.isValid() ? QVariant(d) : QVariant();
-    }
-    case db::ColumnType::Time:
-        return r.time(row, col);
-    default:
-        return r.value(row, col);
-    }
-}
-
-// A buffered value (a row posted or being edited) holds what was assigned;
-// numeric text of a decimal column still prints as a number.
-QVariant bufferedValue(const QVariant &v, db::ColumnType type) {
-    if ((type == db::ColumnType::Decimal || type == db::ColumnType::Real) &&
-        v.typeId() == QMetaType::QString) {
-        bool ok = false;
-        const double d = v.toString().toDouble(&ok);
-        return ok ? QVariant(d) : v;
-    }
-    return v;
+// The stored cell through the result's own conversion; a zero date prints empty.
+QVariant storedValue(const db::Result &r, int row, int col) {
+    QVariant v = r.value(row, col);
+    const bool zeroDate = (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
+                          (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid());
+    return zeroDate ? QVariant() : v;
 }
 
 } // namespace
@@ -65,13 +37,11 @@ void DatasetSource::indexFields() const {
     names_.clear();
     exact_.clear();
     lower_.clear();
-    types_.clear();
     for (int i = 0; i < dataset_.fieldCount(); ++i) {
         const ds::Field &f = dataset_.field(i);
         names_ << f.fieldName();
         exact_.insert(f.fieldName(), i);
         lower_.insert(f.fieldName().toLower(), i);
-        types_.push_back(f.column().type);
     }
 }
 
@@ -93,13 +63,13 @@ QVariant DatasetSource::value(const QString &field) const {
     const int col = indexOf(field);
     if (col < 0)
         return {};
+    // A buffered value (a row posted or being edited) already has its field's type.
     const ds::Cell c = dataset_.cellAt(dataset_.currentIndex(), col);
-    const db::ColumnType type = types_[std::size_t(col)];
     if (c.value)
-        return bufferedValue(*c.value, type);
+        return *c.value;
     if (!c.result)
         return {};
-    return storedValue(*c.result, c.row, c.col, type);
+    return storedValue(*c.result, c.row, c.col);
 }
 
 } // namespace drav::report

@@ -7,7 +7,6 @@
 #include "platform/report/RowSource.h"
 
 #include <QHash>
-#include <vector>
 
 namespace drav::report {
 
@@ -34,7 +33,6 @@ private:
     mutable QStringList names_;
     mutable QHash<QString, int> exact_; // names as fields() gives them: the engine's lookups
     mutable QHash<QString, int> lower_; // any other letter case
-    mutable std::vector<db::ColumnType> types_;
     mutable int nextGuess_ = 0;
 };
 

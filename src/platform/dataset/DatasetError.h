@@ -41,10 +41,16 @@ public:
         : DatasetError(QStringLiteral("O registro não foi encontrado: foi alterado ou excluído por outro usuário.")) {}
 };
 
-// A text or value that the field's type cannot take.
+// A text or value that the field's type cannot take. Assignments to a field
+// name it, so that the form puts the focus back there.
 class ConversionError : public DatasetError {
 public:
-    using DatasetError::DatasetError;
+    explicit ConversionError(const QString &message, const Field *field = nullptr)
+        : DatasetError(message), field_(field) {}
+    const Field *field() const { return field_; }
+
+private:
+    const Field *field_;
 };
 
 } // namespace drav::ds

@@ -1,6 +1,7 @@
 #include "platform/dataset/Field.h"
 
 #include "platform/dataset/Dataset.h"
+#include "platform/format/Numbers.h"
 
 #include <QLocale>
 
@@ -26,16 +27,6 @@ QString plainNumber(double v) { return QString::number(v, 'g', 15).replace(u'.',
 
 QString plainInteger(const QVariant &v) { return QString::number(v.toLongLong()); }
 
-std::optional<double> parseNumber(QString text) {
-    text = text.trimmed();
-    if (text.contains(u',')) {
-        text.remove(u'.');
-        text.replace(u',', u'.');
-    }
-    bool ok = false;
-    const double d = text.toDouble(&ok);
-    return ok ? std::optional<double>(d) : std::nullopt;
-}
 
 QDate parseDate(const QString &text) {
     const QString t = text.trimmed();
@@ -76,11 +67,17 @@ QDateTime parseDateTime(const QString &text) {
     throw ConversionError(QStringLiteral("'%1' não é %2").arg(text, QString::fromUtf8(what)));
 }
 
+double finite(double d) {
+    if (!isSqlNumber(d))
+        throw ConversionError(QStringLiteral("'%1' não é um número válido").arg(d));
+    return d;
+}
+
 QVariant toInteger(const QVariant &v) {
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        return qint64(std::llround(v.toDouble()));
+        return qint64(std::llround(finite(v.toDouble())));
     case QMetaType::QString: {
         const QString t = v.toString().trimmed();
         if (t.isEmpty())
@@ -89,7 +86,7 @@ QVariant toInteger(const QVariant &v) {
         const qint64 i = t.toLongLong(&ok);
         if (ok)
             return i;
-        if (const auto d = parseNumber(t); d && std::floor(*d) == *d)
+        if (const auto d = parseTypedNumber(t); d && std::floor(*d) == *d)
             return qint64(*d);
         notValid(t, "um valor inteiro válido");
     }
@@ -100,11 +97,11 @@ QVariant toInteger(const QVariant &v) {
 
 QVariant toFloat(const QVariant &v) {
     if (v.typeId() != QMetaType::QString)
-        return v.toDouble();
+        return finite(v.toDouble());
     const QString t = v.toString().trimmed();
     if (t.isEmpty())
         return {};
-    if (const auto d = parseNumber(t))
+    if (const auto d = parseTypedNumber(t))
         return *d;
     notValid(t, "um número válido");
 }
@@ -344,9 +341,17 @@ QString Field::editText() const { return editTextOf(cell()); }
 QString Field::displayTextAt(int row) const { return displayTextOf(cellAt(row)); }
 QString Field::editTextAt(int row) const { return editTextOf(cellAt(row)); }
 
+QVariant Field::converted(const QVariant &value) const {
+    try {
+        return convertValue(type_, value);
+    } catch (const ConversionError &e) {
+        throw ConversionError(QStringLiteral("%1 no campo %2").arg(e.message(), displayName()), this);
+    }
+}
+
 void Field::setValue(const QVariant &value) {
     dataset_->requireEditing();
-    QVariant converted = convertValue(type_, value);
+    QVariant converted = this->converted(value);
     const int index = index_;
     const QVariant before = dataset_->editBuf_[std::size_t(index)];
     const bool wasAssigned = dataset_->assigned_[std::size_t(index)];

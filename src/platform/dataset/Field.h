@@ -135,6 +135,8 @@ private:
     QString displayTextOf(const Cell &c) const;
     QString editTextOf(const Cell &c) const;
     QString numberText(const Cell &c, const QString &picture) const;
+    // The value in this field's type; a ConversionError names the field.
+    QVariant converted(const QVariant &value) const;
 
     Dataset *dataset_;
     int index_;
@@ -148,6 +150,8 @@ private:
 // Field type of a result column.
 FieldType fieldTypeOf(const db::Column &column);
 // A value converted to what a field of `type` holds; throws ConversionError.
+// Text for a number is read as typed in the program's formats ("12,5",
+// "1.500"); NaN and infinities are refused.
 QVariant convertValue(FieldType type, const QVariant &value);
 
 } // namespace drav::ds

@@ -1,11 +1,14 @@
 #include "platform/db/Connection.h"
 
+#include "platform/format/Numbers.h"
+
 #include <errmsg.h>
 #include <mysql.h>
 
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace drav::db {
 
@@ -26,6 +29,12 @@ QString filteredSqlMode(const QString &mode) {
             kept << m;
     kept << QStringLiteral("NO_AUTO_VALUE_ON_ZERO");
     return kept.join(u',');
+}
+
+QString numberLiteral(double value) {
+    if (!isSqlNumber(value))
+        throw DbError(0, QStringLiteral("Valor numérico inválido: %1").arg(value), QStringLiteral("22003"));
+    return sqlNumber(value);
 }
 
 } // namespace
@@ -137,7 +146,21 @@ int Connection::executeScript(const QString &script) {
     return n;
 }
 
-QString Connection::literal(const QVariant &v) const {
+namespace {
+
+QByteArray escaped(st_mysql *mysql, const QByteArray &text) {
+    QByteArray out(text.size() * 2 + 1, Qt::Uninitialized);
+    const unsigned long len = mysql ? mysql_real_escape_string(mysql, out.data(), text.constData(), text.size())
+                                    : mysql_escape_string(out.data(), text.constData(), text.size());
+    out.truncate(int(len));
+    return out;
+}
+
+QString quoted(const QString &text) { return u'\'' + text + u'\''; }
+
+// Literals of every type but text; nullopt for text (and anything else that
+// is written as its text).
+std::optional<QString> typedLiteral(const QVariant &v) {
     if (!v.isValid() || v.isNull())
         return QStringLiteral("NULL");
     switch (v.typeId()) {
@@ -154,34 +177,36 @@ QString Connection::literal(const QVariant &v) const {
         return v.toString();
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(v.toDouble(), 'g', 17);
+        return numberLiteral(v.toDouble());
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        return d.isValid() ? u'\'' + d.toString(QStringLiteral("yyyy-MM-dd")) + u'\'' : QStringLiteral("NULL");
+        return d.isValid() ? quoted(d.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
-        return t.isValid() ? u'\'' + t.toString(QStringLiteral("HH:mm:ss")) + u'\'' : QStringLiteral("NULL");
+        return t.isValid() ? quoted(t.toString(QStringLiteral("HH:mm:ss"))) : QStringLiteral("NULL");
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? u'\'' + dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + u'\''
-                            : QStringLiteral("NULL");
+        return dt.isValid() ? quoted(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QStringLiteral("NULL");
     }
     default:
-        break;
+        return std::nullopt;
     }
-    const QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : utf8(v.toString());
-    QByteArray escaped(text.size() * 2 + 1, Qt::Uninitialized);
-    unsigned long len;
-    if (mysql_) {
-        len = mysql_real_escape_string(mysql_, escaped.data(), text.constData(), text.size());
-    } else {
-        len = mysql_escape_string(escaped.data(), text.constData(), text.size());
-    }
-    escaped.truncate(int(len));
-    return u'\'' + QString::fromUtf8(escaped) + u'\'';
 }
+
+QString literalOf(st_mysql *mysql, const QVariant &v) {
+    if (std::optional<QString> typed = typedLiteral(v))
+        return *std::move(typed);
+    const QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : utf8(v.toString());
+    return quoted(QString::fromUtf8(escaped(mysql, text)));
+}
+
+} // namespace
+
+QString Connection::literal(const QVariant &v) const { return literalOf(mysql_, v); }
+
+QString plainLiteral(const QVariant &value) { return literalOf(nullptr, value); }
 
 void scanParameters(const QString &sql, const std::function<void(QStringView)> &text,
                     const std::function<void(const QString &)> &parameter) {

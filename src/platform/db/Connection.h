@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
-#include <QStringList>
 #include <QTime>
 #include <QVariant>
 
@@ -97,6 +96,11 @@ private:
     bool inTransaction_ = false;
     StatementObserver observer_;
 };
+
+// A value as an SQL literal without a connection (escaped for no particular
+// character set): the same text Connection::literal gives for every
+// non-text value.
+QString plainLiteral(const QVariant &value);
 
 // Walks a statement: `text` receives the pieces between parameters, and
 // `parameter` each `:Name` outside quotes (not "::", not a colon inside a word).

@@ -1,8 +1,9 @@
 #include "platform/db/Result.h"
 
+#include "platform/format/Numbers.h"
+
 #include <mysql.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -128,12 +129,18 @@ QString Result::text(int row, int col) const {
 
 qint64 Result::integer(int row, int col) const {
     const char *p = raw(row, col);
-    return p ? std::strtoll(p, nullptr, 10) : 0;
+    if (!p)
+        return 0;
+    const std::string_view text(p, rawLength(row, col));
+    if (const auto whole = parseSqlInteger(text))
+        return *whole;
+    // A decimal (a SUM, say) read as an integer drops its fraction.
+    return qint64(parseSqlReal(text).value_or(0.0));
 }
 
 double Result::real(int row, int col) const {
     const char *p = raw(row, col);
-    return p ? std::strtod(p, nullptr) : 0.0;
+    return p ? parseSqlReal({p, rawLength(row, col)}).value_or(0.0) : 0.0;
 }
 
 QDate Result::date(int row, int col) const {
@@ -161,6 +168,7 @@ QVariant Result::value(int row, int col) const {
     switch (columns_[col].type) {
     case ColumnType::Integer:
         return QVariant(integer(row, col));
+    case ColumnType::Decimal:
     case ColumnType::Real:
         return QVariant(real(row, col));
     case ColumnType::Date:
@@ -171,7 +179,6 @@ QVariant Result::value(int row, int col) const {
         return QVariant(dateTime(row, col));
     case ColumnType::Blob:
         return QVariant(QByteArray(raw(row, col), int(rawLength(row, col))));
-    case ColumnType::Decimal:
     case ColumnType::Text:
     case ColumnType::Other:
         break;

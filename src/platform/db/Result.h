@@ -49,13 +49,15 @@ public:
     unsigned long rawLength(int row, int col) const { return lengths_[std::size_t(row) * columns_.size() + col]; }
 
     QString text(int row, int col) const;
-    qint64 integer(int row, int col) const;   // NULL reads as 0
-    double real(int row, int col) const;      // NULL reads as 0
+    // Numbers are read in C notation whatever the process locale.
+    qint64 integer(int row, int col) const;   // NULL (or no number) reads as 0
+    double real(int row, int col) const;      // NULL (or no number) reads as 0
     QDate date(int row, int col) const;       // NULL or zero date: invalid QDate
     QTime time(int row, int col) const;
     QDateTime dateTime(int row, int col) const;
-    // The cell converted by its column type (null QVariant for NULL).
-    // Decimals come as QString to keep their exact digits.
+    // The cell converted by its column type (null QVariant for NULL): the one
+    // conversion of cells that datasets and reports share. Decimals come as
+    // double, like floats; raw() keeps their exact digits.
     QVariant value(int row, int col) const;
 
     // Convenience by column name (throws std::out_of_range if absent).

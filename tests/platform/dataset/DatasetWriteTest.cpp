@@ -5,6 +5,9 @@
 
 #include "platform/SilentAbort.h"
 
+#include <cmath>
+#include <limits>
+
 using drav::SilentAbort;
 using drav::db::DbError;
 using drav::ds::Dataset;
@@ -315,4 +318,56 @@ TEST_F(DatasetTest, HostileTextChangesNoStatement) {
     }
     EXPECT_EQ(scalar(f("SELECT COUNT(*) FROM tbgrupo")), 3);
     EXPECT_EQ(scalar(f("SELECT COUNT(*) FROM tboperacao")), 4);
+}
+
+// Under pt_BR the C library reads "12.5" as 12; an edit that writes every
+// column back would then store the area cut at the point.
+TEST_F(DatasetTest, DecimalsReadAndWrittenBackWholeUnderTheUsersLocale) {
+    conn().executeScript(f("CREATE TABLE tbgleba (idgleba INT PRIMARY KEY, hectares DOUBLE, area DECIMAL(15,2), "
+                           "nomegleba VARCHAR(20)); INSERT INTO tbgleba VALUES (1, 12.5, 12.5, 'TALHAO');"));
+    const UpdateSql everyColumn = UpdateSql::forColumns(
+        f("tbgleba"), {f("idgleba"), f("hectares"), f("area"), f("nomegleba")}, {f("idgleba")});
+    auto d = query(f("select * from tbgleba"));
+    d->setUpdateSql(&everyColumn);
+    d->open();
+    for (const char *name : {"hectares", "area"}) {
+        EXPECT_DOUBLE_EQ(d->fieldByName(f(name)).asFloat(), 12.5) << name;
+        EXPECT_DOUBLE_EQ(d->fieldByName(f(name)).value().toDouble(), 12.5) << name;
+        EXPECT_EQ(d->fieldByName(f(name)).asString(), f("12,5")) << name;
+    }
+    d->edit();
+    d->fieldByName(f("nomegleba")).setAsString(f("TALHAO NOVO"));
+    d->post();
+    EXPECT_EQ(text(f("SELECT CONCAT(hectares, ' ', area) FROM tbgleba")), f("12.5 12.50"));
+    d->close();
+    d->open();
+    EXPECT_DOUBLE_EQ(d->fieldByName(f("hectares")).asFloat(), 12.5);
+    EXPECT_DOUBLE_EQ(d->fieldByName(f("area")).asFloat(), 12.5);
+}
+
+TEST_F(DatasetTest, TypedNumbersFollowTheProgramsFormatsOrAreRefusedNamingTheField) {
+    auto d = query(f("select * from tbproducao order by idproducao"));
+    d->defineFields({FieldDef{.name = f("qtdunit"), .displayLabel = f("Quantidade")}});
+    d->open();
+    d->edit();
+    auto &qtd = d->fieldByName(f("qtdunit"));
+    qtd.setAsString(f("1.500"));
+    EXPECT_DOUBLE_EQ(qtd.asFloat(), 1500.0);
+    qtd.setText(f("7,25"));
+    EXPECT_DOUBLE_EQ(qtd.asFloat(), 7.25);
+    for (const char *typed : {"12.5", "abc", "1,2,3"}) {
+        try {
+            qtd.setAsString(f(typed));
+            ADD_FAILURE() << typed << " accepted";
+        } catch (const drav::ds::ConversionError &e) {
+            EXPECT_EQ(e.field(), &qtd);
+            EXPECT_TRUE(e.message().contains(f("Quantidade"))) << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(f(typed))) << e.message().toStdString();
+        }
+        EXPECT_DOUBLE_EQ(qtd.asFloat(), 7.25) << "the value before stays";
+    }
+    EXPECT_THROW(qtd.setAsFloat(std::nan("")), drav::ds::ConversionError);
+    EXPECT_THROW(qtd.setAsFloat(std::numeric_limits<double>::infinity()), drav::ds::ConversionError);
+    d->post();
+    EXPECT_EQ(text(f("SELECT qtdunit FROM tbproducao WHERE idproducao = 1")), f("7.25"));
 }
