@@ -316,8 +316,12 @@ std::optional<QString> typedLiteral(const QVariant &v) {
 QString literalOf(st_mysql *mysql, const QVariant &v) {
     if (std::optional<QString> typed = typedLiteral(v))
         return *std::move(typed);
-    const QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : utf8(v.toString());
-    return quoted(QString::fromUtf8(escaped(mysql, text)));
+    // Bytes go as a hex literal: exactly those bytes, whatever the character sets.
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return quoted(QString::fromUtf8(escaped(mysql, utf8(v.toString()))));
 }
 
 } // namespace
