@@ -195,6 +195,9 @@ private:
     void sqlChanged();
     void bindMasterParams();
     void onMasterChanged();
+    // Before this dataset's current row changes: each detail that edits a
+    // row posts it (or cancels it when unchanged); a refusal stops the move.
+    void settleDetails();
     void buildFields();
     void moveTo(int index);
     void materialize();
@@ -246,6 +249,7 @@ private:
     std::optional<QStringList> primaryKey_;
     QPointer<Dataset> master_;
     QMetaObject::Connection masterLink_;
+    QList<QPointer<Dataset>> details_;
 
     DatasetHook onNewRecord_, afterInsert_, beforePost_, afterPost_;
     ErrorHandler onPostError_, onDeleteError_;

@@ -373,3 +373,33 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     grupos->next();
     EXPECT_FALSE(detalhe->isActive());
 }
+
+TEST_F(DatasetTest, AMastersMoveNeverDropsADetailRowBeingEdited) {
+    auto grupos = query(QStringLiteral("select * from tbgrupo where idempresa = 1 order by idgrupo"));
+    auto detalhe = query(QStringLiteral("select * from tboperacao where idgrupo = :IDGRUPO and idempresa = :idempresa "
+                                        "order by idoperacao"));
+    detalhe->setMaster(grupos.get());
+    grupos->open();
+    detalhe->open();
+
+    // A changed row is posted before the master moves.
+    detalhe->edit();
+    detalhe->fieldByName(QStringLiteral("nomeoperacao")).setAsString(QStringLiteral("Derriça manual"));
+    grupos->next();
+    EXPECT_EQ(text(QStringLiteral("SELECT nomeoperacao FROM tboperacao WHERE idoperacao = 10 AND idempresa = 1")),
+              QStringLiteral("Derriça manual"));
+    EXPECT_EQ(detalhe->fieldByName(QStringLiteral("nomeoperacao")).asString(), QStringLiteral("Adubação"));
+
+    // A row the server refuses stops the master where it is, the typed values kept.
+    detalhe->append();
+    detalhe->fieldByName(QStringLiteral("idoperacao")).setAsInteger(10);  // taken in this company
+    detalhe->fieldByName(QStringLiteral("idempresa")).setAsInteger(1);
+    detalhe->fieldByName(QStringLiteral("idgrupo")).setAsInteger(2);
+    EXPECT_THROW(grupos->first(), drav::db::DbError);
+    EXPECT_EQ(grupos->fieldByName(QStringLiteral("idgrupo")).asInteger(), 2);
+    EXPECT_EQ(detalhe->state(), drav::ds::State::Insert);
+    EXPECT_EQ(detalhe->fieldByName(QStringLiteral("idoperacao")).asInteger(), 10);
+    detalhe->cancel();
+    grupos->first();
+    EXPECT_EQ(detalhe->recordCount(), 2);
+}
