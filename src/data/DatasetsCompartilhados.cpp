@@ -122,6 +122,7 @@ void TdmDados::ligaManipuladores() {
             continue;
         ds->setOnPostError(QyOnPostError);
         ds->setOnDeleteError(QyOnDeleteError);
+        ds->setOnReopenError(QyOnReopenError);
     }
 }
 

@@ -63,3 +63,11 @@ ErrorAction QyOnDeleteError(drav::ds::Dataset &, const std::exception &erro) {
         erroBanco(*e);
     return ErrorAction::Abort;
 }
+
+ErrorAction QyOnReopenError(drav::ds::Dataset &, const std::exception &erro) {
+    const auto *e = dynamic_cast<const DbError *>(&erro);
+    if (!e)
+        return ErrorAction::Fail;
+    erroBanco(*e);
+    return ErrorAction::Abort;
+}

@@ -579,7 +579,14 @@ void Dataset::onMasterChanged() {
         return;
     checkBrowseMode();  // an edited row is posted, never dropped with the reopen
     close();
-    open();
+    try {
+        open();
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (!onReopenError_ || onReopenError_(*this, error) != ErrorAction::Abort)
+            throw;
+    }
 }
 
 } // namespace drav::ds
