@@ -9,6 +9,8 @@
 
 #include <QThread>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using drav::db::Connection;
@@ -116,6 +118,43 @@ TEST_F(TransactionEndTest, ALockWaitTimeoutUndoesTheWholeTransaction) {
     outra->execute(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(gravadas(2), 0);
     EXPECT_EQ(gravadas(3), 0);
+    EXPECT_FALSE(serverInTransaction(conn()));
+}
+
+TEST_F(TransactionEndTest, ADeadlockVictimIsToldAndWritesNothingMore) {
+    conn().execute(QStringLiteral("INSERT INTO tbturma VALUES (2, 'CAPINA')"));
+    for (Connection *c : {&conn(), outra.get()})
+        c->execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    // The other transaction weighs more, so the server picks ours as the victim.
+    outra->execute(QStringLiteral("START TRANSACTION"));
+    for (int id = 100; id < 150; ++id)
+        outra->execute(QStringLiteral("INSERT INTO tbturma VALUES (:id, 'PESO')"), {{QStringLiteral("id"), id}});
+    outra->execute(QStringLiteral("UPDATE tbturma SET nome = 'OUTRA' WHERE idturma = 2"));
+    {
+        TransactionGuard guard(conn());
+        insere(3);
+        conn().execute(QStringLiteral("UPDATE tbturma SET nome = 'NOSSA' WHERE idturma = 1"));
+        std::thread waits([this] {
+            try {
+                outra->execute(QStringLiteral("UPDATE tbturma SET nome = 'OUTRA' WHERE idturma = 1"));
+            } catch (const DbError &) {
+                // the server chose the other victim: the checks below say so
+            }
+        });
+        QThread::msleep(300);
+        try {
+            conn().execute(QStringLiteral("UPDATE tbturma SET nome = 'NOSSA' WHERE idturma = 2"));
+            ADD_FAILURE() << "no deadlock";
+        } catch (const TransactionEndedError &e) {
+            EXPECT_EQ(e.code(), 1213u);
+        }
+        waits.join();
+        EXPECT_THROW(insere(4), TransactionEndedError);
+        guard.rollback();
+    }
+    outra->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(gravadas(3), 0);
+    EXPECT_EQ(gravadas(4), 0);
     EXPECT_FALSE(serverInTransaction(conn()));
 }
 
