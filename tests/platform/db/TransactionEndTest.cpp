@@ -166,6 +166,13 @@ TEST_F(TransactionEndTest, AnIdleConnectionTheServerDroppedIsMadeAgainWithItsSes
     EXPECT_EQ(r.text(0, 1), QStringLiteral("READ-COMMITTED"));
 }
 
+TEST_F(TransactionEndTest, AConnectionPastTheServersWaitTimeoutIsMadeAgain) {
+    conn().execute(QStringLiteral("SET SESSION wait_timeout = 1"));
+    QThread::msleep(2500);
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbturma")).integer(0, 0), 1);
+    EXPECT_NE(conn().query(QStringLiteral("SELECT @@SESSION.wait_timeout")).integer(0, 0), 1) << "a new session";
+}
+
 TEST_F(TransactionEndTest, AKeptTransactionTheServerEndedIsNotKept) {
     {
         TransactionGuard guard(conn());
