@@ -120,11 +120,8 @@ TdmDados::Conexao TdmDados::conecta(InterfaceConexao &ui) {
     ArquivoConfig = std::make_unique<drav::IniFile>(PastaPrograma + QStringLiteral("BdMysql.ini"));
     static_cast<ConfiguracaoBanco &>(*this) = ConfiguracaoBanco::ler(*ArquivoConfig);
 
-    paramsBD_.host = ServidorBanco;
-    paramsBD_.user = UsuarioBanco;
-    paramsBD_.database = NomeBanco;
-    paramsBD_.password = DecifraSenha(SenhaBanco);
-    paramsBD_.port = PortaBanco == 3306 ? 0 : PortaBanco;
+    adotaConexao({.host = ServidorBanco, .port = PortaBanco, .user = UsuarioBanco,
+                  .password = DecifraSenha(SenhaBanco), .database = NomeBanco});
     try {
         ConexaoBD.connect(paramsBD_);
         return Conexao::Conectado;
@@ -134,6 +131,17 @@ TdmDados::Conexao TdmDados::conecta(InterfaceConexao &ui) {
                      dlg::Icon::Information, dlg::Ok);
     }
     return conectaPeloDialogo(ui);
+}
+
+void TdmDados::adotaConexao(const drav::db::ConnectParams &params) {
+    paramsBD_ = params;
+    if (paramsBD_.port == 3306)
+        paramsBD_.port = 0;
+    ServidorBanco = params.host;
+    UsuarioBanco = params.user;
+    NomeBanco = params.database;
+    SenhaBanco = CifraSenha(params.password);
+    PortaBanco = params.port;
 }
 
 TdmDados::Conexao TdmDados::conectaPeloDialogo(InterfaceConexao &ui) {
@@ -147,11 +155,8 @@ TdmDados::Conexao TdmDados::conectaPeloDialogo(InterfaceConexao &ui) {
         mostraErro(QStringLiteral("'%1' não é um valor inteiro válido").arg(dados->porta));
         return Conexao::SemConexao;
     }
-    paramsBD_.database = dados->database;
-    paramsBD_.user = dados->user;
-    paramsBD_.host = dados->host;
-    paramsBD_.password = dados->password;
-    paramsBD_.port = porta == 3306 ? 0 : porta;
+    adotaConexao({.host = dados->host, .port = porta, .user = dados->user, .password = dados->password,
+                  .database = dados->database});
     try {
         ConexaoBD.connect(paramsBD_);
     } catch (const DbError &) {

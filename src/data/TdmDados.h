@@ -39,6 +39,10 @@ public:
 
     // Reads BdMysql.ini and connects, asking through `ui` when needed.
     Conexao conecta(InterfaceConexao &ui);
+    // The main database's settings in force: BdMysql.ini's at start, the
+    // connection dialog's once it was answered. Every later connection
+    // (time-attendance, backup) takes server, user, password and port from here.
+    const drav::db::ConnectParams &ConexaoEmVigor() const { return paramsBD_; }
 
     QString PastaPrograma;
     std::unique_ptr<drav::IniFile> ArquivoConfig;
@@ -93,6 +97,8 @@ private:
     Conexao CriaBanco(InterfaceConexao &ui, const DadosConexao &dados, int porta);
     void executaCriacao(InterfaceConexao &ui);
     void executaTempoLimite();
+    // Puts `params` in force, the settings fields (ServidorBanco...) with them.
+    void adotaConexao(const drav::db::ConnectParams &params);
 
     drav::db::ConnectParams paramsBD_;
 };

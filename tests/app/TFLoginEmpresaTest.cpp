@@ -89,7 +89,7 @@ TEST_F(TFLoginEmpresaTest, ConfirmingCreatesTeamZeroAndThisYearsHarvestKeepingTh
     ASSERT_EQ(nova.rowCount(), 1);
     EXPECT_EQ(nova.text(0, 0), QStringLiteral("SAFRA DO ANO DE %1").arg(kAno));
     EXPECT_EQ(dm->SafraAtual, kAno - 1);
-    EXPECT_FALSE(dm->ConexaoBD.inTransaction());
+    EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD));
 
     // A second confirmation adds nothing.
     abre();
@@ -139,7 +139,7 @@ TEST_F(TFLoginEmpresaTest, ARefusedTeamZeroIsUndoneAndTheNextOkDoesNotStackInser
     dialogo->btNovaEmpresaClick();
     EXPECT_EQ(dialogs().messages(), QStringList{QStringLiteral("Código de Chave Estrangeira Inválido !!!")});
     EXPECT_EQ(dm->TbTurma.state(), drav::ds::State::Browse);
-    EXPECT_FALSE(dm->ConexaoBD.inTransaction());
+    EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD));
     EXPECT_NE(dialogo->result(), QDialog::Accepted);
 
     dialogs().reset();

@@ -1,6 +1,7 @@
 // The connect procedure at start: settings, the connection dialog, and the
 // creation of a missing database.
 
+#include "data/CifraSenha.h"
 #include "data/TdmDados.h"
 
 #include "ScriptedDialogs.h"
@@ -224,3 +225,48 @@ TEST_F(ConexaoTest, WithoutTheGlobalPrivilegeTheTimeoutIsOnlyAWarning) {
 }
 
 } // namespace
+
+// Later connections (time-attendance, backup) take the settings in force:
+// after the dialog they are the dialog's, not the stale ones read at start.
+TEST_F(ConexaoTest, TheDialogsSettingsAreTheOnesInForceAfterwards) {
+    const auto p = drav::test::serverParams();
+    admin.execute(QStringLiteral("CREATE DATABASE ") + banco);
+    const QString usuario = usuarioLimitado(QStringLiteral("SELECT"), banco);
+    escreveIni("[BDADOS]\r\nHostName=127.0.0.1\r\nUser=ninguem\r\nDatabase=outro\r\nPassword=123\r\nPort=1\r\n");
+    TdmDados dm(pasta.path() + u'/');
+    InterfaceFalsa ui;
+    ui.resposta = dialogo(banco, usuario, QStringLiteral("senha1"));
+    dialogs().answer(dlg::Ok);
+    ASSERT_EQ(dm.conecta(ui), TdmDados::Conexao::Conectado);
+
+    const drav::db::ConnectParams &emVigor = dm.ConexaoEmVigor();
+    EXPECT_EQ(emVigor.host, p.host);
+    EXPECT_EQ(emVigor.user, usuario);
+    EXPECT_EQ(emVigor.password, QStringLiteral("senha1"));
+    EXPECT_EQ(emVigor.port, p.port);
+    EXPECT_EQ(emVigor.database, banco);
+    EXPECT_EQ(dm.ServidorBanco, p.host);
+    EXPECT_EQ(dm.UsuarioBanco, usuario);
+    EXPECT_EQ(dm.NomeBanco, banco);
+    EXPECT_EQ(dm.PortaBanco, p.port);
+    EXPECT_EQ(DecifraSenha(dm.SenhaBanco), QStringLiteral("senha1"));
+
+    drav::db::Connection depois;
+    EXPECT_NO_THROW(depois.connect(emVigor));
+}
+
+TEST_F(ConexaoTest, TheStoredSettingsAreInForceAsRead) {
+    const auto p = drav::test::serverParams();
+    admin.execute(QStringLiteral("CREATE DATABASE ") + banco);
+    criados << banco;
+    const QString usuario = usuarioLimitado(QStringLiteral("SELECT"), banco);
+    escreveIni(QStringLiteral("[BDADOS]\r\nHostName=%1\r\nUser=%2\r\nDatabase=%3\r\nPassword=%4\r\nPort=%5\r\n")
+                   .arg(p.host, usuario, banco, CifraSenha(QStringLiteral("senha1")), QString::number(p.port))
+                   .toUtf8());
+    TdmDados dm(pasta.path() + u'/');
+    InterfaceFalsa ui;
+    ASSERT_EQ(dm.conecta(ui), TdmDados::Conexao::Conectado);
+    EXPECT_EQ(dm.ConexaoEmVigor().password, QStringLiteral("senha1"));
+    EXPECT_EQ(dm.SenhaBanco, CifraSenha(QStringLiteral("senha1")));
+    EXPECT_EQ(dm.ConexaoEmVigor().user, usuario);
+}

@@ -91,7 +91,7 @@ protected:
     // No transaction left: the program's connection has none and another
     // connection writes the team rows without waiting for a lock.
     void semTransacao() {
-        EXPECT_FALSE(dm->ConexaoBD.inTransaction());
+        EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD));
         EXPECT_FALSE(form->transacaoPendente());
         auto outra = database->openConnection();
         outra->execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 1"));
@@ -143,7 +143,7 @@ TEST_F(TFPaiTest, ShowOpensTheDatasetEmptyWithoutParameters) {
 TEST_F(TFPaiTest, InsertAndSaveCommitTheTypedRow) {
     mostra(std::nullopt);
     form->ActIncluirExecute();
-    EXPECT_TRUE(dm->ConexaoBD.inTransaction());
+    EXPECT_TRUE(drav::test::serverInTransaction(dm->ConexaoBD));
     EXPECT_EQ(dm->TbTurma.fieldByName("idempresa").asInteger(), 1) << "the new-row defaults apply";
     digita(form->EdtCodigo, "7");
     digita(form->EdtNome, "turma nova");
@@ -213,7 +213,7 @@ TEST_F(TFPaiTest, ADuplicateKeyLeavesTheRowInEditWithTheTransactionOpen) {
     EXPECT_TRUE(form->ActGravar->isEnabled());
     EXPECT_TRUE(form->ActCancelar->isEnabled());
     EXPECT_TRUE(form->transacaoPendente());
-    EXPECT_TRUE(dm->ConexaoBD.inTransaction());
+    EXPECT_TRUE(drav::test::serverInTransaction(dm->ConexaoBD));
 
     // The user corrects the code and saves in the same transaction.
     form->EdtCodigo->setFocus();

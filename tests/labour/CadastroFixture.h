@@ -68,6 +68,6 @@ protected:
     // A count seen from outside the program's connection (committed rows only).
     qint64 contaFora(const QString &sql) { return database->openConnection()->query(sql).integer(0, 0); }
     // No transaction left on the program's connection.
-    void semTransacao() { EXPECT_FALSE(dm->ConexaoBD.inTransaction()); }
+    void semTransacao() { EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD)); }
     static QWidget *foco() { return QApplication::focusWidget(); }
 };

@@ -25,6 +25,10 @@ db::ConnectParams serverParams() {
     return p;
 }
 
+bool serverInTransaction(db::Connection &connection) {
+    return connection.query(QStringLiteral("SELECT @@in_transaction")).integer(0, 0) != 0;
+}
+
 TestDatabase::TestDatabase() {
     name_ = QStringLiteral("drav_t%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
     admin_.connect(serverParams());

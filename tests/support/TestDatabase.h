@@ -16,6 +16,11 @@ db::ConnectParams serverParams();
 // True when the environment names a test server.
 bool haveServer();
 
+// Whether the server holds a transaction open on this connection's own
+// session, asked on that connection (@@in_transaction), not the client's flag:
+// a transaction left open that wrote nothing is seen too.
+bool serverInTransaction(db::Connection &connection);
+
 // Creates an empty database with a unique name; drops it when destroyed.
 class TestDatabase {
 public:

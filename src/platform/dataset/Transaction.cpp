@@ -65,6 +65,10 @@ void TransactionGuard::rollback() {
 void TransactionGuard::keepOpen() {
     if (done_)
         return;
+    if (owns_ && conn_.transactionEnded()) {
+        rollback();  // the server ended it: nothing to keep; the next action starts afresh
+        return;
+    }
     done_ = true;
     if (owns_ && conn_.inTransaction())
         kept().insert(&conn_);

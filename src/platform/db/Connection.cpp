@@ -4,6 +4,9 @@
 
 #include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
+
+#include <poll.h>
 
 #include <QRegularExpression>
 
@@ -22,10 +25,15 @@ bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
 // program's grouped queries name non-aggregated columns, and its texts are
 // quoted with double quotes in places. Adds NO_AUTO_VALUE_ON_ZERO: key 0 is
 // a real row (the certificate order of every company), not "next number".
+// NO_ZERO_DATE and NO_ZERO_IN_DATE go too: the schema's date columns
+// default to the zero date.
 QString filteredSqlMode(const QString &mode) {
+    static const QStringList kDropped = {QStringLiteral("ONLY_FULL_GROUP_BY"), QStringLiteral("ANSI_QUOTES"),
+                                         QStringLiteral("ANSI"), QStringLiteral("NO_AUTO_VALUE_ON_ZERO"),
+                                         QStringLiteral("NO_ZERO_DATE"), QStringLiteral("NO_ZERO_IN_DATE")};
     QStringList kept;
     for (const QString &m : mode.split(u',', Qt::SkipEmptyParts))
-        if (m != u"ONLY_FULL_GROUP_BY" && m != u"ANSI_QUOTES" && m != u"ANSI" && m != u"NO_AUTO_VALUE_ON_ZERO")
+        if (!kDropped.contains(m))
             kept << m;
     kept << QStringLiteral("NO_AUTO_VALUE_ON_ZERO");
     return kept.join(u',');
@@ -52,15 +60,26 @@ void Connection::ensureConnected() const {
 
 void Connection::connect(const ConnectParams &p) {
     disconnect();
+    params_ = p;
+    open("utf8mb4");
+    try {
+        prepareSession();
+    } catch (...) {
+        disconnect();
+        throw;
+    }
+}
+
+void Connection::open(const char *charset) {
     MYSQL *m = mysql_init(nullptr);
     if (!m)
         throw DbError(CR_OUT_OF_MEMORY, QStringLiteral("Out of memory"), QStringLiteral("HY000"));
-    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, charset);
     unsigned timeout = 10;
     mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
-    const QByteArray host = utf8(p.host.isEmpty() ? QStringLiteral("localhost") : p.host);
-    const QByteArray user = utf8(p.user), pass = utf8(p.password), db = utf8(p.database);
-    const unsigned port = (p.port == 0 || p.port == 3306) ? 0u : unsigned(p.port);
+    const QByteArray host = utf8(params_.host.isEmpty() ? QStringLiteral("localhost") : params_.host);
+    const QByteArray user = utf8(params_.user), pass = utf8(params_.password), db = utf8(params_.database);
+    const unsigned port = (params_.port == 0 || params_.port == 3306) ? 0u : unsigned(params_.port);
     // The client library takes "localhost" as the local socket and ignores
     // the port; with an explicit port the user means TCP on this machine.
     const bool local = host.compare("localhost", Qt::CaseInsensitive) == 0;
@@ -71,18 +90,18 @@ void Connection::connect(const ConnectParams &p) {
         mysql_close(m);
         throw err;
     }
+    // A server older than utf8mb4 takes utf8 (the program's texts are latin1 anyway).
+    if (mysql_set_character_set(m, charset) != 0)
+        mysql_set_character_set(m, "utf8");
     mysql_ = m;
-    params_ = p;
-    inTransaction_ = false;
-    try {
-        run("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
-        Result mode = query(QStringLiteral("SELECT @@SESSION.sql_mode"));
-        const QString filtered = filteredSqlMode(mode.rowCount() ? mode.text(0, 0) : QString());
-        execute(QStringLiteral("SET SESSION sql_mode = :mode"), {{QStringLiteral("mode"), filtered}});
-    } catch (...) {
-        disconnect();
-        throw;
-    }
+    lost_ = false;
+}
+
+void Connection::prepareSession() {
+    run("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED");
+    Result mode = query(QStringLiteral("SELECT @@SESSION.sql_mode"));
+    const QString filtered = filteredSqlMode(mode.rowCount() ? mode.text(0, 0) : QString());
+    execute(QStringLiteral("SET SESSION sql_mode = :mode"), {{QStringLiteral("mode"), filtered}});
 }
 
 void Connection::disconnect() {
@@ -91,17 +110,110 @@ void Connection::disconnect() {
         mysql_ = nullptr;
     }
     inTransaction_ = false;
+    lost_ = false;
+    clearEnded();
 }
 
-[[noreturn]] void Connection::raise(const QString &context) const {
+void Connection::clearEnded() {
+    ended_ = false;
+    endedCode_ = 0;
+    endedReason_.clear();
+}
+
+void Connection::statementDone() {
+    checkTransactionAfter(0);
+    if (ended_)
+        throwTransactionEnded();
+}
+
+[[noreturn]] void Connection::raise(const QString &context) {
+    const unsigned code = mysql_errno(mysql_);
     QString msg = QString::fromUtf8(mysql_error(mysql_));
     if (!context.isEmpty() && msg.isEmpty())
         msg = context;
-    throw DbError(mysql_errno(mysql_), msg, QString::fromLatin1(mysql_sqlstate(mysql_)));
+    const QString state = QString::fromLatin1(mysql_sqlstate(mysql_));
+    if (code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST)
+        lost_ = true;
+    checkTransactionAfter(code);
+    if (ended_)
+        throw TransactionEndedError(code, endedReason_, state);
+    throw DbError(code, msg, state);
+}
+
+bool Connection::droppedByServer() const {
+    if (lost_)
+        return true;
+    // An idle connection has nothing to read: anything there (the server's
+    // farewell packet, end of file) means the server closed it.
+    my_socket socket = -1;
+    if (mariadb_get_infov(mysql_, MARIADB_CONNECTION_SOCKET, &socket) != 0 || socket < 0)
+        return false;
+    pollfd p{socket, POLLIN, 0};
+    return ::poll(&p, 1, 0) > 0;
+}
+
+void Connection::reconnectIfDropped() {
+    if (!droppedByServer())
+        return;
+    if (inTransaction_ && !ended_)
+        endTransaction(CR_SERVER_LOST, QStringLiteral("a conexão com o servidor caiu"));
+    mysql_close(mysql_);
+    mysql_ = nullptr;
+    open("utf8mb4");
+    prepareSession();
+}
+
+void Connection::endTransaction(unsigned code, const QString &reason) {
+    ended_ = true;
+    endedCode_ = code;
+    endedReason_ = QStringLiteral("A transação foi desfeita pelo servidor (%1). Nada do que estava em andamento "
+                                  "foi gravado.")
+                       .arg(reason);
+}
+
+[[noreturn]] void Connection::throwTransactionEnded() {
+    throw TransactionEndedError(endedCode_, endedReason_, QStringLiteral("40001"));
+}
+
+bool Connection::serverInTransaction() const {
+    if (!mysql_ || lost_)
+        return false;
+    unsigned status = 0;
+    mariadb_get_infov(mysql_, MARIADB_CONNECTION_SERVER_STATUS, &status);
+    return status & SERVER_STATUS_IN_TRANS;
+}
+
+void Connection::checkTransactionAfter(unsigned errorCode) {
+    if (!inTransaction_ || ended_)
+        return;
+    const QString server = QString::fromUtf8(mysql_error(mysql_));
+    switch (errorCode) {
+    case 0:
+        // The statement went through, but may have committed implicitly.
+        if (!serverInTransaction())
+            endTransaction(0, QStringLiteral("um comando a confirmou implicitamente"));
+        return;
+    case ER_LOCK_DEADLOCK:
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+        endTransaction(errorCode, server);
+        return;
+    case ER_LOCK_WAIT_TIMEOUT:
+        // The server undid only the statement; the whole transaction goes, so
+        // that nothing half done is committed later.
+        mysql_real_query(mysql_, "ROLLBACK", 8);
+        endTransaction(errorCode, server);
+        return;
+    default:
+        return;
+    }
 }
 
 void Connection::run(const QByteArray &sql) {
     ensureConnected();
+    reconnectIfDropped();
+    if (ended_)
+        throwTransactionEnded();
     if (observer_)
         observer_(QString::fromUtf8(sql));
     if (mysql_real_query(mysql_, sql.constData(), sql.size()) != 0)
@@ -114,11 +226,13 @@ quint64 Connection::execute(const QString &sql, const Params &params) {
     // drain it so the connection stays usable.
     if (MYSQL_RES *res = mysql_store_result(mysql_)) {
         mysql_free_result(res);
+        statementDone();
         return 0;
     }
     if (mysql_field_count(mysql_) != 0)
         raise();
     const my_ulonglong n = mysql_affected_rows(mysql_);
+    statementDone();
     return n == my_ulonglong(-1) ? 0 : quint64(n);
 }
 
@@ -128,9 +242,12 @@ Result Connection::query(const QString &sql, const Params &params) {
     if (!res) {
         if (mysql_field_count(mysql_) != 0)
             raise();
+        statementDone();
         return Result();
     }
-    return Result(res);
+    Result result(res);
+    statementDone();
+    return result;
 }
 
 int Connection::executeScript(const QString &script) {
@@ -141,6 +258,7 @@ int Connection::executeScript(const QString &script) {
             mysql_free_result(res);
         else if (mysql_field_count(mysql_) != 0)
             raise();
+        statementDone();
         ++n;
     }
     return n;
@@ -157,6 +275,34 @@ QByteArray escaped(st_mysql *mysql, const QByteArray &text) {
 }
 
 QString quoted(const QString &text) { return u'\'' + text + u'\''; }
+
+// Fixed-width digits; dates and times are written by hand in the bulk path's
+// inner loop (QDate::toString parses its format at every call).
+void appendDigits(QString &out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    out.append(QLatin1StringView(digits, width));
+}
+
+// "a-b-c" / "a:b:c": the first part `firstWidth` digits, the others two.
+QString threeParts(int a, int firstWidth, char16_t separator, int b, int c) {
+    QString out;
+    out.reserve(firstWidth + 6);
+    appendDigits(out, a, firstWidth);
+    out += QChar(separator);
+    appendDigits(out, b, 2);
+    out += QChar(separator);
+    appendDigits(out, c, 2);
+    return out;
+}
+
+QString isoDate(const QDate &d) {
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(Qt::ISODate);
+    return threeParts(d.year(), 4, u'-', d.month(), d.day());
+}
+QString isoTime(const QTime &t) { return threeParts(t.hour(), 2, u':', t.minute(), t.second()); }
 
 // Literals of every type but text; nullopt for text (and anything else that
 // is written as its text).
@@ -180,15 +326,15 @@ std::optional<QString> typedLiteral(const QVariant &v) {
         return numberLiteral(v.toDouble());
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        return d.isValid() ? quoted(d.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
+        return d.isValid() ? quoted(isoDate(d)) : QStringLiteral("NULL");
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
-        return t.isValid() ? quoted(t.toString(QStringLiteral("HH:mm:ss"))) : QStringLiteral("NULL");
+        return t.isValid() ? quoted(isoTime(t)) : QStringLiteral("NULL");
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? quoted(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QStringLiteral("NULL");
+        return dt.isValid() ? quoted(isoDate(dt.date()) + u' ' + isoTime(dt.time())) : QStringLiteral("NULL");
     }
     default:
         return std::nullopt;
@@ -198,8 +344,12 @@ std::optional<QString> typedLiteral(const QVariant &v) {
 QString literalOf(st_mysql *mysql, const QVariant &v) {
     if (std::optional<QString> typed = typedLiteral(v))
         return *std::move(typed);
-    const QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : utf8(v.toString());
-    return quoted(QString::fromUtf8(escaped(mysql, text)));
+    // Bytes go as a hex literal: exactly those bytes, whatever the character sets.
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return quoted(QString::fromUtf8(escaped(mysql, utf8(v.toString()))));
 }
 
 } // namespace
@@ -303,18 +453,26 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
-    run("COMMIT");
+    ensureConnected();
+    reconnectIfDropped();  // a transaction on a dropped connection is gone: never "commit" a fresh one
     inTransaction_ = false;
+    if (ended_) {
+        const TransactionEndedError error(endedCode_, endedReason_, QStringLiteral("40001"));
+        clearEnded();
+        throw error;
+    }
+    run("COMMIT");
 }
 
 void Connection::rollback() {
     // Whatever happens, the transaction is over from our side: a failed
     // rollback means the connection is gone and the server rolled back.
     inTransaction_ = false;
+    clearEnded();
     run("ROLLBACK");
 }
 
-bool Connection::inTransaction() const { return mysql_ && inTransaction_; }
+bool Connection::inTransaction() const { return mysql_ && (inTransaction_ || serverInTransaction()); }
 
 std::vector<QString> splitScript(const QString &script) {
     std::vector<QString> out;

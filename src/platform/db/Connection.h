@@ -48,8 +48,12 @@ public:
     Connection &operator=(const Connection &) = delete;
 
     // Connects and prepares the session (read committed, sql_mode without
-    // ONLY_FULL_GROUP_BY/ANSI_QUOTES, utf8mb4 client character set).
+    // ONLY_FULL_GROUP_BY/ANSI_QUOTES/NO_ZERO_DATE/NO_ZERO_IN_DATE, utf8mb4
+    // client character set, or utf8 on a server that has no utf8mb4).
     // Throws DbError on failure; a connected connection is closed first.
+    // A connection the server dropped (wait_timeout, restart, KILL) is made
+    // again with the same settings before the next statement; a statement
+    // that failed is never sent twice.
     void connect(const ConnectParams &params);
     void disconnect();
     bool isConnected() const;
@@ -75,10 +79,22 @@ public:
     // The columns of a table's primary key, in key order (empty: no key).
     QStringList primaryKeyColumns(const QString &table);
 
+    // The program's transaction. The server's status is the authority: a
+    // transaction it ended on its own (deadlock 1213, lock wait timeout 1205,
+    // lost connection, implicit commit) makes the next statement, and
+    // commit(), throw TransactionEndedError instead of going on in
+    // autocommit; rollback() acknowledges it.
     void begin();
     void commit();
     void rollback();
+    // True from begin() until commit() or rollback(), and while the server
+    // holds a transaction started some other way.
     bool inTransaction() const;
+    // The server's own word, from the status of the last reply.
+    bool serverInTransaction() const;
+    // True when the server ended the transaction begun here, until its owner
+    // acknowledges with commit() or rollback().
+    bool transactionEnded() const { return ended_; }
 
     // Observer of every statement sent (the SQL trace hooks in here).
     using StatementObserver = std::function<void(const QString &sql)>;
@@ -88,12 +104,28 @@ public:
 
 private:
     void ensureConnected() const;
+    void open(const char *charset);
+    void prepareSession();
     void run(const QByteArray &sql);
-    [[noreturn]] void raise(const QString &context = {}) const;
+    // Before a statement: a connection the server dropped is made again.
+    void reconnectIfDropped();
+    bool droppedByServer() const;
+    // After a statement: whether the server still holds our transaction.
+    void checkTransactionAfter(unsigned errorCode);
+    void endTransaction(unsigned code, const QString &reason);
+    void clearEnded();
+    // After a statement's reply was read whole.
+    void statementDone();
+    [[noreturn]] void throwTransactionEnded();
+    [[noreturn]] void raise(const QString &context = {});
 
     st_mysql *mysql_ = nullptr;
     ConnectParams params_;
-    bool inTransaction_ = false;
+    bool inTransaction_ = false;   // begun by this program and not yet ended by it
+    bool lost_ = false;            // the server is gone: reconnect before the next statement
+    bool ended_ = false;           // the server ended our transaction on its own
+    unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
+    QString endedReason_;
     StatementObserver observer_;
 };
 

@@ -24,4 +24,14 @@ private:
     QString sqlState_;
 };
 
+// The server ended the program's transaction (a deadlock, a lock wait
+// timeout, a lost connection, a statement that commits implicitly): what it
+// held was rolled back or committed without the program's say. The
+// connection refuses every statement until the transaction's owner ends it
+// with commit() (which throws this again) or rollback().
+class TransactionEndedError : public DbError {
+public:
+    using DbError::DbError;
+};
+
 } // namespace drav::db
