@@ -57,7 +57,8 @@ public:
     drav::ui::DataSource DtsPesquisa;
 
 protected:
-    // Grid columns and key choices again; the first choice selected.
+    // Grid columns and key choices again; the first choice selected. A
+    // column without a caption is not shown (its value is still read).
     void montaEscolhas(const QStringList &titulos, std::vector<drav::ui::GridColumn> colunas);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +67,8 @@ private:
     bool teclaDaPesquisa(const QKeyEvent *tecla);
     void Timer1Timer();
     void DBGrid1DblClick();
+
+    bool colunasAjustadas_ = false;
 };
 
 class TFPesquisa : public TFPesquisaBase {

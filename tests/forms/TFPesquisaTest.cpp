@@ -242,4 +242,31 @@ TEST_F(TFPesquisaTest, TheOlderDialogListsCompaniesOfEveryCompany) {
     EXPECT_EQ(nomes(p), QStringList{"FAZENDA DOIS"});
 }
 
+// At first sight: no column is cut while the grid has room, the grid's
+// width is filled, and no shown column lacks its caption.
+TEST_F(TFPesquisaTest, ColumnsFillTheGridAndEveryShownColumnHasItsCaption) {
+    conn().execute(QStringLiteral("INSERT INTO tbempresa (idempresa, nome, endereco, idcidade) VALUES "
+                                  "(3, 'FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA', 'RUA', 1)"));
+    TFPesquisa2 p;
+    p.Consultas = {{"Nome da Empresa", "nome", "tbempresa", "N"}, {"", "idempresa", "tbempresa", "N"}};
+    p.Prepara();
+    p.resize(640, 420);
+    p.show();
+    QCoreApplication::processEvents();
+    drav::ui::DbGrid *grade = p.DBGrid1;
+    const int nome = grade->gridModel()->columnOf(&p.QyPesquisa.fieldByName("nome"));
+    const int codigo = grade->gridModel()->columnOf(&p.QyPesquisa.fieldByName("idempresa"));
+    EXPECT_TRUE(grade->isColumnHidden(codigo)) << "a column without a caption is not shown";
+    EXPECT_EQ(p.ComboBox1->count(), 2) << "its key choice stays, by position";
+    int largura = 0;
+    for (int c = 0; c < grade->gridModel()->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        EXPECT_FALSE(grade->gridModel()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
+        largura += grade->columnWidth(c);
+    }
+    EXPECT_GE(grade->columnWidth(nome), grade->sizeHintForColumn(nome)) << "the long name is not cut";
+    EXPECT_GE(largura, grade->viewport()->width() - 1) << "the columns fill the grid";
+}
+
 } // namespace

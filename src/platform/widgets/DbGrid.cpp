@@ -1,6 +1,7 @@
 #include "platform/widgets/DbGrid.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 namespace drav::ui {
 
@@ -75,6 +76,12 @@ void DbGrid::rebuildModel() {
     applyColumns();
 }
 
+void DbGrid::fitColumnsToContents() {
+    horizontalHeader()->setResizeContentsPrecision(200);  // a long list is not measured whole
+    resizeColumnsToContents();
+    horizontalHeader()->setStretchLastSection(true);
+}
+
 void DbGrid::applyColumns() {
     if (!model_)
         return;
@@ -111,7 +118,16 @@ void DbGrid::onCurrentChanged(const QModelIndex &current) {
     if (following_ || !model_ || !current.isValid())
         return;
     following_ = true;
-    model_->setCurrentRow(current.row());
+    try {
+        model_->setCurrentRow(current.row());
+    } catch (...) {
+        // The dataset stayed where it was (a refused post): the grid goes
+        // back to its row once the selection change is over, and keeps
+        // following it.
+        following_ = false;
+        QTimer::singleShot(0, this, [this] { followDataset(); });
+        throw;
+    }
     following_ = false;
 }
 

@@ -52,6 +52,9 @@ public:
     // The text shown in a cell (tests, exports).
     QString cellText(int row, int column) const;
     int rowCount() const;
+    // Each column as wide as its title and the first rows need, the last
+    // one taking what is left of the grid's width.
+    void fitColumnsToContents();
 
 Q_SIGNALS:
     // A double click anywhere in the grid, on a row or not.
