@@ -12,7 +12,7 @@ AbasCadastro::AbasCadastro(drav::ui::ActionList *acoes, std::function<void()> gr
 QWidget *AbasCadastro::aba(const QString &titulo, drav::ui::DataSource *fonte) {
     auto *pagina = new QWidget(this);
     fontes_.push_back(fonte);
-    trocando_ = true;  // adding the first tab shows it: no switch yet
+    trocando_ = true; // adding the first tab shows it: no switch yet
     addTab(pagina, titulo);
     trocando_ = false;
     return pagina;

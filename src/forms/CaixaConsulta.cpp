@@ -22,8 +22,8 @@ QLineEdit *caixaDeLeitura(QWidget *dono) {
 
 } // namespace
 
-CaixaConsulta::CaixaConsulta(ui::DataSource *fonte, DescricaoPesquisa pesquisa, std::vector<ChaveConsulta> chaves,
-                             QString colunaNome, QWidget *parent)
+CaixaConsulta::CaixaConsulta(ui::DataSource *fonte, DescricaoPesquisa pesquisa,
+                             std::vector<ChaveConsulta> chaves, QString colunaNome, QWidget *parent)
     : QWidget(parent), fonte_(fonte), pesquisa_(std::move(pesquisa)), chaves_(std::move(chaves)),
       colunaNome_(std::move(colunaNome)), nome_(caixaDeLeitura(this)),
       botao_(new QPushButton(QStringLiteral("..."), this)) {
@@ -69,7 +69,9 @@ QStringList CaixaConsulta::colunas() const {
     return todas;
 }
 
-void CaixaConsulta::limpa() { mostra({}); }
+void CaixaConsulta::limpa() {
+    mostra({});
+}
 
 void CaixaConsulta::mostra(const QStringList &valores) {
     nome_->setText(valores.value(0));

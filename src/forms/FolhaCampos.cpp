@@ -78,11 +78,14 @@ ui::DbDateEdit *FolhaCampos::data(const QString &nome, const QString &rotulo) {
 }
 
 CaixaConsulta *FolhaCampos::consulta(const QString &rotulo, DescricaoPesquisa pesquisa,
-                                     std::vector<ChaveConsulta> chaves, const QString &colunaNome, int colunas) {
+                                     std::vector<ChaveConsulta> chaves, const QString &colunaNome,
+                                     int colunas) {
     auto *caixa = new CaixaConsulta(fonte_, std::move(pesquisa), std::move(chaves), colunaNome, pagina_);
     poe(caixa, rotulo, colunas);
     caixa->atualiza();
     return caixa;
 }
 
-void FolhaCampos::fecha() { grade_->setRowStretch(linha_ + 2, 1); }
+void FolhaCampos::fecha() {
+    grade_->setRowStretch(linha_ + 2, 1);
+}

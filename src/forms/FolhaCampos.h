@@ -54,8 +54,8 @@ public:
     // A date box that allows an empty date.
     drav::ui::DbDateEdit *data(const QString &nome, const QString &rotulo = {});
     // A look-up box ("...") writing `chaves` of this source.
-    CaixaConsulta *consulta(const QString &rotulo, DescricaoPesquisa pesquisa, std::vector<ChaveConsulta> chaves,
-                            const QString &colunaNome, int colunas = 1);
+    CaixaConsulta *consulta(const QString &rotulo, DescricaoPesquisa pesquisa,
+                            std::vector<ChaveConsulta> chaves, const QString &colunaNome, int colunas = 1);
     // Any other control under a caption (none when empty).
     QLabel *poe(QWidget *controle, const QString &rotulo = {}, int colunas = 1);
     // Pushes the lines to the top of the page.

@@ -12,18 +12,18 @@
 #include <QString>
 #include <QVariant>
 
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
-using ValoresParametros = std::initializer_list<std::pair<QString, QVariant>>;
+using ValoresParametros = std::vector<std::pair<QString, QVariant>>;
 
 // Closes `dataset`, sets the parameters given (names in any letter case) and
 // opens it again.
-void reabre(drav::ds::Dataset &dataset, ValoresParametros parametros);
+void reabre(drav::ds::Dataset &dataset, const ValoresParametros &parametros);
 
 // The same; `Pidempresa` takes `empresa` and `Pidsafra` takes `safra` when the
 // statement has them and the caller did not give them.
-void reabreNaEmpresa(drav::ds::Dataset &dataset, ValoresParametros parametros, int empresa, int safra);
+void reabreNaEmpresa(drav::ds::Dataset &dataset, const ValoresParametros &parametros, int empresa, int safra);
 
 // With the current company and harvest of the session.
-void reabreNaEmpresa(drav::ds::Dataset &dataset, ValoresParametros parametros = {});
+void reabreNaEmpresa(drav::ds::Dataset &dataset, const ValoresParametros &parametros = {});

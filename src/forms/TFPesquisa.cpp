@@ -98,7 +98,7 @@ TFPesquisaBase::~TFPesquisaBase() {
 void TFPesquisaBase::Pesquisa(const QString &texto) {
     const QString sql = montaSql(texto);
     QyPesquisa.close();
-    QyPesquisa.setSql(sql);
+    QyPesquisa.setSql(sql + QStringLiteral(" LIMIT %1").arg(LimiteLinhas));
     QyPesquisa.open();
     // Sized once, by the first list: they do not jump while the user types.
     if (!colunasAjustadas_) {

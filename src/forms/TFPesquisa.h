@@ -44,8 +44,11 @@ public:
 
     // The built statement for `texto` with the chosen key field.
     virtual QString montaSql(const QString &texto) const = 0;
-    // Runs the statement again for `texto`.
+    // Runs the statement again for `texto`, listing at most LimiteLinhas
+    // rows: over tens of thousands of rows (production, say) the list stays
+    // quick, and typing the start of a value narrows it.
     void Pesquisa(const QString &texto);
+    static constexpr int LimiteLinhas = 1000;
 
     QLabel *Label1;
     QLineEdit *EdtIncremental;

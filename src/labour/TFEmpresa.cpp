@@ -21,15 +21,16 @@ constexpr int AbaEmpresa = 0;
 constexpr int AbaSafra = 1;
 
 DescricaoPesquisa pesquisaEmpresas() {
-    return pesquisa2("Pesquisa de Empresas",
-                     {{"Código", "idempresa", "tbempresa", "N"}, {"Nome da Empresa", "nome", "tbempresa", "N"}});
+    return pesquisa2("Pesquisa de Empresas", {{"Código", "idempresa", "tbempresa", "N"},
+                                              {"Nome da Empresa", "nome", "tbempresa", "N"}});
 }
 
 // Listing the harvests of `empresa`, the company the tab shows.
 DescricaoPesquisa pesquisaSafras(int empresa) {
-    DescricaoPesquisa safras = pesquisa2("Pesquisa de Safras", {{"Código", "idsafra", "tbsafra", "N"},
-                                                                {"Nome da Safra", "descricao", "tbsafra", "N"},
-                                                                {"", "idempresa", "tbsafra", "N"}});
+    DescricaoPesquisa safras =
+        pesquisa2("Pesquisa de Safras", {{"Código", "idsafra", "tbsafra", "N"},
+                                         {"Nome da Safra", "descricao", "tbsafra", "N"},
+                                         {"", "idempresa", "tbsafra", "N"}});
     safras.empresa = empresa;
     return safras;
 }
@@ -43,12 +44,14 @@ DescricaoPesquisa pesquisaCidades() {
 
 } // namespace
 
-TFEmpresa::TFEmpresa(QWidget *parent) : TFPai(parent), DtsEmpresa(DtsPadrao), DtsSafra(new drav::ui::DataSource(this)) {
+TFEmpresa::TFEmpresa(QWidget *parent)
+    : TFPai(parent), DtsEmpresa(DtsPadrao), DtsSafra(new drav::ui::DataSource(this)) {
     setObjectName("FEmpresa");
     titulo("Empresa/Safra");
     fonte(dmDados->TbEmpresa);
     DtsSafra->setDataset(&dmDados->TbSafra);
-    PageControl1 = new AbasCadastro(ActionList1, [this] { ActGravarExecute(); }, Painel);
+    PageControl1 = new AbasCadastro(
+        ActionList1, [this] { ActGravarExecute(); }, Painel);
     PageControl1->setObjectName("PageControl1");
     (new QVBoxLayout(Painel))->addWidget(PageControl1);
     montaAbaEmpresa(PageControl1->aba("Empresa", DtsEmpresa));
@@ -92,7 +95,9 @@ void TFEmpresa::montaAbaSafra(QWidget *aba) {
     folha.fecha();
 }
 
-bool TFEmpresa::naAbaEmpresa() const { return PageControl1->atual() == AbaEmpresa; }
+bool TFEmpresa::naAbaEmpresa() const {
+    return PageControl1->atual() == AbaEmpresa;
+}
 
 int TFEmpresa::empresaMostrada() const {
     const ds::Dataset &empresa = dmDados->TbEmpresa;

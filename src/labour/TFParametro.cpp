@@ -38,8 +38,9 @@ TFParametro::~TFParametro() {
 }
 
 void TFParametro::configuraTbVerParam() {
-    TbVerParam.setSql("select * from tbparametro where idunidade = :Pidunidade and idempresa = :Pidempresa and "
-                      "idsafra = :Pidsafra");
+    TbVerParam.setSql(
+        "select * from tbparametro where idunidade = :Pidunidade and idempresa = :Pidempresa and "
+        "idsafra = :Pidsafra");
     TbVerParam.defineFields({
         {.name = "idparametro", .visible = false},
         {.name = "qtdlitro", .displayLabel = "Quantidade de Litros"},
@@ -95,11 +96,15 @@ void TFParametro::trocaBotaoLocalizar() {
     connect(ToolButton6, &QAction::triggered, this, &TFParametro::ToolButton6Click);
 }
 
-QString TFParametro::unidade() const { return EdtCodigo->text().trimmed(); }
+QString TFParametro::unidade() const {
+    return EdtCodigo->text().trimmed();
+}
 
 // ---- handlers ----
 
-void TFParametro::ActLocalizarExecute() { ToolButton6Click(); }
+void TFParametro::ActLocalizarExecute() {
+    ToolButton6Click();
+}
 
 void TFParametro::ToolButton6Click() {
     if (TbVerParam.isEditing()) {

@@ -6,6 +6,7 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "forms/TFPai.h"
+#include "forms/TFPesquisa.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbEdit.h"
@@ -26,8 +27,8 @@ using drav::test::dialogs;
 namespace {
 
 DescricaoPesquisa pesquisaVariedades() {
-    return pesquisa2("Pesquisa de Variedades",
-                     {{"Descrição", "descricao", "tbvariedade", "N"}, {"Código", "idvariedade", "tbvariedade", "N"}});
+    return pesquisa2("Pesquisa de Variedades", {{"Descrição", "descricao", "tbvariedade", "N"},
+                                                {"Código", "idvariedade", "tbvariedade", "N"}});
 }
 
 DescricaoPesquisa pesquisaGlebas() {
@@ -74,11 +75,14 @@ protected:
         conn().executeScript(QStringLiteral(
             "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1),"
             " (2, 'MUNDO NOVO', 1), (1, 'OUTRA DA DOIS', 2);"
-            "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, qtdhectare)"
+            "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
+            "qtdhectare)"
             " VALUES (1, 'CAFEZAL', 1, 10, '2001-01-01', 1, 1), (2, 'MORRO', 1, 20, '2002-02-02', 2, 2);"));
         reabreNaEmpresa(dm->TbGleba, {{"Pidgleba", 1}});
         form = std::make_unique<TFGleba>();
         form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
     void TearDown() override {
         form.reset();

@@ -71,7 +71,7 @@ TEST_F(TFPesquisaTest, PreparaListsEveryRowTheFilterAllows) {
     p.Prepara();
     EXPECT_EQ(consultas, 1);
     EXPECT_EQ(ultima, "SELECT tbgleba.nomegleba,tbgleba.idgleba FROM tbgleba WHERE tbgleba.idempresa = 1 AND "
-                      "tbgleba.nomegleba LIKE '%'");
+                      "tbgleba.nomegleba LIKE '%' LIMIT 1000");
     EXPECT_EQ(nomes(p, "nomegleba"), QStringList({"CAFEZAL", "CANAVIAL", "MORRO"}));
     ASSERT_EQ(p.ComboBox1->count(), 2);
     EXPECT_EQ(p.ComboBox1->itemText(0), "Nome da Gleba");
@@ -95,7 +95,7 @@ TEST_F(TFPesquisaTest, ThreeQuickKeystrokesRunTheSearchOnce) {
     ASSERT_TRUE(esperaConsulta(1));
     QTest::qWait(400);
     EXPECT_EQ(consultas, 1);
-    EXPECT_TRUE(ultima.endsWith("tbgleba.nomegleba LIKE 'CAF%'")) << ultima.toStdString();
+    EXPECT_TRUE(ultima.endsWith("tbgleba.nomegleba LIKE 'CAF%' LIMIT 1000")) << ultima.toStdString();
     EXPECT_EQ(nomes(p, "nomegleba"), QStringList{"CAFEZAL"});
 }
 
@@ -265,8 +265,25 @@ TEST_F(TFPesquisaTest, ColumnsFillTheGridAndEveryShownColumnHasItsCaption) {
         EXPECT_FALSE(grade->gridModel()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
         largura += grade->columnWidth(c);
     }
-    EXPECT_GE(grade->columnWidth(nome), grade->sizeHintForColumn(nome)) << "the long name is not cut";
+    EXPECT_GT(grade->columnWidth(nome),
+              grade->fontMetrics().horizontalAdvance(QStringLiteral("FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA")))
+        << "the long name is not cut";
     EXPECT_GE(largura, grade->viewport()->width() - 1) << "the columns fill the grid";
+}
+
+// Tens of thousands of rows: the list shows the first LimiteLinhas, and
+// typing narrows it to every row that starts so.
+TEST_F(TFPesquisaTest, ALongTableListsAtMostTheLimitAndTypingNarrowsIt) {
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, qtdhectare) "
+        "SELECT 100 + seq, CONCAT('LOTE ', LPAD(seq, 5, '0')), 1, 1, '2001-01-01', 1, 1 FROM seq_1_to_20000"));
+    TFPesquisa2 p;
+    glebas(p);
+    p.Prepara();
+    EXPECT_EQ(p.QyPesquisa.recordCount(), TFPesquisaBase::LimiteLinhas);
+    EXPECT_EQ(p.DBGrid1->rowCount(), TFPesquisaBase::LimiteLinhas);
+    p.Pesquisa("LOTE 1999");
+    EXPECT_EQ(nomes(p, "nomegleba").size(), 10) << "LOTE 19990 to LOTE 19999";
 }
 
 } // namespace

@@ -117,6 +117,13 @@ void DbGrid::followDataset() {
 void DbGrid::onCurrentChanged(const QModelIndex &current) {
     if (following_ || !model_ || !current.isValid())
         return;
+    if (current.row() != model_->currentRow() && rowLeaveCheck_) {
+        // The check may save the row, which moves the selection under this
+        // very change: the grid takes the dataset's row again afterwards.
+        QTimer::singleShot(0, this, [this] { followDataset(); });
+        if (!rowLeaveCheck_())
+            return;
+    }
     following_ = true;
     try {
         model_->setCurrentRow(current.row());

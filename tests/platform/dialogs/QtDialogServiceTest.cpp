@@ -3,8 +3,8 @@
 // the box by its close box returns. A timer inspects and closes each box, so
 // no test waits on it.
 
-#include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/QtDialogService.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -68,16 +68,28 @@ TEST_F(QtDialogServiceTest, TheRealBoxShowsWhatWasAskedAndClosingGivesTheNegativ
     const std::vector<Caso> casos = {
         {"exclusão, Não por padrão",
          {"Aviso", "Confirma a Exclusão do Registro !!", dlg::Icon::Question, dlg::Yes | dlg::No, dlg::No},
-         "Confirma a Exclusão do Registro !!", QMessageBox::Question, QMessageBox::No, dlg::No},
+         "Confirma a Exclusão do Registro !!",
+         QMessageBox::Question,
+         QMessageBox::No,
+         dlg::No},
         {"sair, Sim por padrão",
          {"Aviso", "Deseja sair do sistema ?", dlg::Icon::Question, dlg::Yes | dlg::No, dlg::Yes},
-         "Deseja sair do sistema ?", QMessageBox::Question, QMessageBox::Yes, dlg::No},
+         "Deseja sair do sistema ?",
+         QMessageBox::Question,
+         QMessageBox::Yes,
+         dlg::No},
         {"aviso em duas linhas",
          {"Aviso", "Primeira linha\rSegunda linha", dlg::Icon::Warning, dlg::Ok, dlg::NoButton},
-         "Primeira linha\nSegunda linha", QMessageBox::Warning, QMessageBox::Ok, dlg::Ok},
+         "Primeira linha\nSegunda linha",
+         QMessageBox::Warning,
+         QMessageBox::Ok,
+         dlg::Ok},
         {"erro com Cancelar",
-         {"Aviso", "Falha", dlg::Icon::Critical, dlg::Ok | dlg::Cancel, dlg::Ok}, "Falha", QMessageBox::Critical,
-         QMessageBox::Ok, dlg::Cancel},
+         {"Aviso", "Falha", dlg::Icon::Critical, dlg::Ok | dlg::Cancel, dlg::Ok},
+         "Falha",
+         QMessageBox::Critical,
+         QMessageBox::Ok,
+         dlg::Cancel},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
