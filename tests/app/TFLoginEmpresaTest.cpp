@@ -1,6 +1,8 @@
 #include "app/CatalogoTelas.h"
 #include "app/TFLoginEmpresa.h"
 #include "forms/TFPesquisa.h"
+#include "labour/TFEmpresa.h"
+#include "platform/widgets/DbEdit.h"
 #include "forms/TFPesquisa2.h"
 #include "platform/shell/EnterAsTab.h"
 
@@ -259,6 +261,18 @@ TEST_F(TFLoginEmpresaTest, ConfirmingLeavesTheCompanyRegisterOnTheChosenCompany)
     dialogo->btConfirmaClick();
     EXPECT_EQ(dialogo->result(), QDialog::Accepted);
     EXPECT_EQ(empresaDoCadastro(), 2);
+    {
+        // "&Empresa/Safra" opened now shows the company chosen, and its
+        // harvest tab adds a harvest to that company.
+        TFEmpresa cadastro;
+        cadastro.show();
+        EXPECT_EQ(cadastro.EdtNome->text(), QStringLiteral("FAZENDA BETA"));
+        cadastro.PageControl1->setCurrentIndex(1);
+        cadastro.ActIncluirExecute();
+        EXPECT_EQ(dm->TbSafra.fieldByName(QStringLiteral("idempresa")).asInteger(), 2);
+        cadastro.ActCancelarExecute();
+        cadastro.close();
+    }
 
     // Enter on the harvest grid confirms too.
     abre();
