@@ -27,10 +27,11 @@ const QString kDatabase = QStringLiteral("drav_bench_pesquisa");
 void createRows(Connection &conn) {
     conn.executeScript(drav::data::schemaScript());
     conn.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-    conn.execute(QStringLiteral(
-        "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, hora, "
-        "idempresacolaborador, idsafra) SELECT seq, 1, seq MOD 300, seq MOD 900, 12.5, '2010-06-01' + INTERVAL "
-        "(seq MOD 200) DAY, 'A', '07:00', 1, 2010 FROM seq_1_to_%1")
+    conn.execute(QStringLiteral("INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, "
+                                "qtdunit, data, status, hora, "
+                                "idempresacolaborador, idsafra) SELECT seq, 1, seq MOD 300, seq MOD 900, "
+                                "12.5, '2010-06-01' + INTERVAL "
+                                "(seq MOD 200) DAY, 'A', '07:00', 1, 2010 FROM seq_1_to_%1")
                      .arg(kRows));
 }
 

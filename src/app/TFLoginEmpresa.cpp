@@ -359,7 +359,9 @@ void TFLoginEmpresa::encerra() {
     QDialog::reject();
 }
 
-bool TFLoginEmpresa::naPartida() const { return property(TelaDaPartida).toBool(); }
+bool TFLoginEmpresa::naPartida() const {
+    return property(TelaDaPartida).toBool();
+}
 
 void TFLoginEmpresa::abreEmpresaAtual() {
     Dataset &empresa = dados_.TbEmpresa;

@@ -1,10 +1,10 @@
-#include "app/CatalogoTelas.h"
 #include "app/TFLoginEmpresa.h"
+#include "app/CatalogoTelas.h"
 #include "forms/TFPesquisa.h"
-#include "labour/TFEmpresa.h"
-#include "platform/widgets/DbEdit.h"
 #include "forms/TFPesquisa2.h"
+#include "labour/TFEmpresa.h"
 #include "platform/shell/EnterAsTab.h"
+#include "platform/widgets/DbEdit.h"
 
 #include "DataModuleTest.h"
 #include "ScriptedDialogs.h"
@@ -220,7 +220,8 @@ TEST_F(TFLoginEmpresaTest, EscapeAndTheCloseBoxEndTheStartButKeepTheOldCompanyFr
         const char *como;
         bool naPartida;
     };
-    for (const Caso c : {Caso{"escape", true}, Caso{"fechar", true}, Caso{"escape", false}, Caso{"fechar", false}}) {
+    for (const Caso c :
+         {Caso{"escape", true}, Caso{"fechar", true}, Caso{"escape", false}, Caso{"fechar", false}}) {
         SCOPED_TRACE(std::string(c.como) + (c.naPartida ? " na partida" : " pelo menu"));
         if (!dm->ConexaoBD.isConnected())
             dm->ConexaoBD.connect(database->params());

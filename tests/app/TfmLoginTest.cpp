@@ -140,7 +140,8 @@ TEST_F(TfmLoginTest, AFailedLoginByEnterLeavesTheFocusInTheLoginBox) {
     login->btConfirma->setFocus();
     enter();
     EXPECT_EQ(TfmLogin::TentativasLogin, 1);
-    EXPECT_EQ(QApplication::focusWidget(), login->edLogin) << "the queued Tab does not undo the refusal's focus";
+    EXPECT_EQ(QApplication::focusWidget(), login->edLogin)
+        << "the queued Tab does not undo the refusal's focus";
     EXPECT_TRUE(login->edLogin->text().isEmpty());
 }
 

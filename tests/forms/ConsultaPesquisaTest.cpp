@@ -175,14 +175,25 @@ TEST(SqlConsultaNome, FindsTheShownColumnsByTheKeysWithinTheCompanyUnlessShared)
         QString esperado;
     };
     const Caso casos[] = {
-        {"per company", "tbvariedade", {"descricao"}, {"idvariedade"},
+        {"per company",
+         "tbvariedade",
+         {"descricao"},
+         {"idvariedade"},
          "SELECT tbvariedade.descricao FROM tbvariedade WHERE tbvariedade.idvariedade = :chave0 AND "
          "tbvariedade.idempresa = :empresa"},
-        {"shared by every company", "tbcidade", {"nomecidade", "idestado", "idpais"}, {"idcidade"},
-         "SELECT tbcidade.nomecidade,tbcidade.idestado,tbcidade.idpais FROM tbcidade WHERE tbcidade.idcidade = "
+        {"shared by every company",
+         "tbcidade",
+         {"nomecidade", "idestado", "idpais"},
+         {"idcidade"},
+         "SELECT tbcidade.nomecidade,tbcidade.idestado,tbcidade.idpais FROM tbcidade WHERE tbcidade.idcidade "
+         "= "
          ":chave0"},
-        {"two keys", "tbordem", {"precounit"}, {"idordem", "idsafra"},
-         "SELECT tbordem.precounit FROM tbordem WHERE tbordem.idordem = :chave0 AND tbordem.idsafra = :chave1 AND "
+        {"two keys",
+         "tbordem",
+         {"precounit"},
+         {"idordem", "idsafra"},
+         "SELECT tbordem.precounit FROM tbordem WHERE tbordem.idordem = :chave0 AND tbordem.idsafra = "
+         ":chave1 AND "
          "tbordem.idempresa = :empresa"},
     };
     for (const Caso &c : casos) {

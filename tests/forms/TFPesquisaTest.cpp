@@ -265,8 +265,8 @@ TEST_F(TFPesquisaTest, ColumnsFillTheGridAndEveryShownColumnHasItsCaption) {
         EXPECT_FALSE(grade->gridModel()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
         largura += grade->columnWidth(c);
     }
-    EXPECT_GT(grade->columnWidth(nome),
-              grade->fontMetrics().horizontalAdvance(QStringLiteral("FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA")))
+    EXPECT_GT(grade->columnWidth(nome), grade->fontMetrics().horizontalAdvance(
+                                            QStringLiteral("FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA")))
         << "the long name is not cut";
     EXPECT_GE(largura, grade->viewport()->width() - 1) << "the columns fill the grid";
 }
@@ -274,9 +274,10 @@ TEST_F(TFPesquisaTest, ColumnsFillTheGridAndEveryShownColumnHasItsCaption) {
 // Tens of thousands of rows: the list shows the first LimiteLinhas, and
 // typing narrows it to every row that starts so.
 TEST_F(TFPesquisaTest, ALongTableListsAtMostTheLimitAndTypingNarrowsIt) {
-    conn().execute(QStringLiteral(
-        "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, qtdhectare) "
-        "SELECT 100 + seq, CONCAT('LOTE ', LPAD(seq, 5, '0')), 1, 1, '2001-01-01', 1, 1 FROM seq_1_to_20000"));
+    conn().execute(QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, "
+                                  "dataplantio, idvariedade, qtdhectare) "
+                                  "SELECT 100 + seq, CONCAT('LOTE ', LPAD(seq, 5, '0')), 1, 1, '2001-01-01', "
+                                  "1, 1 FROM seq_1_to_20000"));
     TFPesquisa2 p;
     glebas(p);
     p.Prepara();

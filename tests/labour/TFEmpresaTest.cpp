@@ -347,11 +347,11 @@ TEST_F(TFEmpresaTest, TheHarvestTabOfAnotherCompanyListsAndEditsOnlyItsHarvests)
     digita(form->EdtDescricao, QStringLiteral("renomeada"));
     form->ActGravarExecute();
     semTransacao();
-    EXPECT_EQ(contaFora(QStringLiteral(
-                  "SELECT COUNT(*) FROM tbsafra WHERE idempresa = 2 AND idsafra = 2010 AND descricao = 'RENOMEADA'")),
+    EXPECT_EQ(contaFora(QStringLiteral("SELECT COUNT(*) FROM tbsafra WHERE idempresa = 2 AND idsafra = 2010 "
+                                       "AND descricao = 'RENOMEADA'")),
               1);
-    EXPECT_EQ(contaFora(QStringLiteral(
-                  "SELECT COUNT(*) FROM tbsafra WHERE idempresa = 1 AND idsafra = 2010 AND descricao = 'SAFRA 2010'")),
+    EXPECT_EQ(contaFora(QStringLiteral("SELECT COUNT(*) FROM tbsafra WHERE idempresa = 1 AND idsafra = 2010 "
+                                       "AND descricao = 'SAFRA 2010'")),
               1)
         << "the current company's harvest is untouched";
 }

@@ -48,9 +48,10 @@ bool EnterAsTab::ehAlvoDoTeclado(QObject *alvo) {
 // Qt's own dialogs (files, input, messages, printing) keep Enter as their
 // confirmation.
 bool EnterAsTab::ehDialogoDoQt(const QObject *janela) {
-    static const char *const classes[] = {"QFileDialog",  "QInputDialog", "QMessageBox",      "QColorDialog",
-                                          "QFontDialog",  "QProgressDialog", "QErrorMessage", "QWizard",
-                                          "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"};
+    static const char *const classes[] = {
+        "QFileDialog",  "QInputDialog",     "QMessageBox",        "QColorDialog",
+        "QFontDialog",  "QProgressDialog",  "QErrorMessage",      "QWizard",
+        "QPrintDialog", "QPageSetupDialog", "QPrintPreviewDialog"};
     for (const char *classe : classes)
         if (janela->inherits(classe))
             return true;
@@ -65,7 +66,8 @@ bool EnterAsTab::ehEnterParaOBotaoPadrao(QObject *alvo) {
     if (!dialogo || ehDialogoDoQt(dialogo))
         return false;
     const QWidget *foco = QApplication::focusWidget();
-    return foco && foco != dialogo && !qobject_cast<const QAbstractButton *>(foco) && dialogo->isAncestorOf(foco);
+    return foco && foco != dialogo && !qobject_cast<const QAbstractButton *>(foco) &&
+           dialogo->isAncestorOf(foco);
 }
 
 bool EnterAsTab::eventFilter(QObject *alvo, QEvent *evento) {
@@ -73,7 +75,7 @@ bool EnterAsTab::eventFilter(QObject *alvo, QEvent *evento) {
         return false;
     if (ehAlvoDoTeclado(alvo))
         QCoreApplication::postEvent(this, new EventoTab(QApplication::focusWidget()));
-    return ehEnterParaOBotaoPadrao(alvo);  // otherwise the Enter goes on to the control
+    return ehEnterParaOBotaoPadrao(alvo); // otherwise the Enter goes on to the control
 }
 
 // The queued Tab goes to the control that had the Enter, once the Enter has

@@ -77,7 +77,7 @@ void DbGrid::rebuildModel() {
 }
 
 void DbGrid::fitColumnsToContents() {
-    horizontalHeader()->setResizeContentsPrecision(200);  // a long list is not measured whole
+    horizontalHeader()->setResizeContentsPrecision(200); // a long list is not measured whole
     resizeColumnsToContents();
     horizontalHeader()->setStretchLastSection(true);
 }

@@ -76,7 +76,7 @@ TEST_F(Janela, AFocusMovedByTheEnterItselfStands) {
     // A refused confirmation puts the focus back in the first box; the
     // queued Tab must not carry it on to the second.
     QObject::connect(botao, &QPushButton::clicked, a, [this] { a->setFocus(); });
-    botao->setAutoDefault(true);  // as in a dialog: Enter presses it
+    botao->setAutoDefault(true); // as in a dialog: Enter presses it
     botao->setFocus();
     enter();
     EXPECT_EQ(QApplication::focusWidget(), a);
@@ -120,8 +120,8 @@ TEST(EnterAsTab, InADialogOnlyAFocusedButtonAnswersEnter) {
     auto *padrao = new QPushButton(QStringLiteral("&OK"), &dialogo);
     auto *outro = new QPushButton(QStringLiteral("..."), &dialogo);
     auto *ultima = new QLineEdit(&dialogo);
-    for (QWidget *w : {static_cast<QWidget *>(caixa), static_cast<QWidget *>(padrao), static_cast<QWidget *>(outro),
-                       static_cast<QWidget *>(ultima)})
+    for (QWidget *w : {static_cast<QWidget *>(caixa), static_cast<QWidget *>(padrao),
+                       static_cast<QWidget *>(outro), static_cast<QWidget *>(ultima)})
         layout->addWidget(w);
     padrao->setDefault(true);
     int cliquesPadrao = 0, cliquesOutro = 0;

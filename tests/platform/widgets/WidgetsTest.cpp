@@ -348,10 +348,9 @@ TEST_F(WidgetsTest, AGridWhoseRowMoveIsRefusedKeepsFollowingItsDataset) {
     grade->setDataSource(fonte.get());
     grade->show();
     ds->edit();
-    ds->fieldByName("id").setAsInteger(2);  // a key the server refuses
-    EXPECT_ANY_THROW(grade->selectionModel()->setCurrentIndex(grade->model()->index(2, 0),
-                                                              QItemSelectionModel::ClearAndSelect |
-                                                                  QItemSelectionModel::Rows));
+    ds->fieldByName("id").setAsInteger(2); // a key the server refuses
+    EXPECT_ANY_THROW(grade->selectionModel()->setCurrentIndex(
+        grade->model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows));
     QCoreApplication::processEvents();
     EXPECT_EQ(ds->recNo(), 1);
     EXPECT_EQ(grade->currentIndex().row(), 0) << "back on the dataset's row";
