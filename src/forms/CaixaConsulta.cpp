@@ -58,6 +58,7 @@ ui::DbEdit *CaixaConsulta::mostraCodigo() {
 QLineEdit *CaixaConsulta::mostraTambem(const QString &coluna) {
     QLineEdit *caixa = caixaDeLeitura(parentWidget() ? parentWidget() : this);
     extras_.emplace_back(coluna, caixa);
+    chavesConsultadas_.clear(); // one more column to look up
     atualiza();
     return caixa;
 }
@@ -125,7 +126,12 @@ void CaixaConsulta::atualiza() {
     }
     if (const std::optional<QStringList> valores = daLinha())
         return mostra(*valores);
-    mostra(consulta(chaves));
+    // A state change (Alterar, Gravar) keeps the key: no second look-up.
+    if (chaves != chavesConsultadas_) {
+        valoresConsultados_ = consulta(chaves);
+        chavesConsultadas_ = chaves;
+    }
+    mostra(valoresConsultados_);
 }
 
 void CaixaConsulta::escreve(const QVariantMap &escolhida) {

@@ -74,4 +74,7 @@ private:
     drav::ui::DbEdit *codigo_ = nullptr;
     std::vector<std::pair<QString, QLineEdit *>> extras_;
     bool escrevendo_ = false;
+    // The last look-up by key, and what it found.
+    QVariantList chavesConsultadas_;
+    QStringList valoresConsultados_;
 };

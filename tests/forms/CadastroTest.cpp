@@ -155,6 +155,22 @@ TEST_F(CadastroTest, TheLookUpBoxFollowsTheRowAndActsOnlyWhileEditing) {
     EXPECT_FALSE(dm->ConexaoBD.inTransaction());
 }
 
+TEST_F(CadastroTest, TheLookUpRunsOncePerKey) {
+    int consultas = 0;
+    dm->ConexaoBD.setStatementObserver([&](const QString &sql) {
+        if (sql.contains(QLatin1String("FROM tbvariedade")))
+            ++consultas;
+    });
+    form->ActAlterarExecute();
+    form->ActCancelarExecute();
+    EXPECT_EQ(consultas, 0) << "the same variety: nothing to look up again";
+    escolhe("Pesquisa de Glebas", "idgleba", 2);
+    form->ActLocalizarExecute();
+    EXPECT_EQ(form->Variedade->nome()->text(), "MUNDO NOVO");
+    EXPECT_EQ(consultas, 1) << "one look-up of the new variety";
+    dm->ConexaoBD.setStatementObserver({});
+}
+
 TEST_F(CadastroTest, ChosenRowIsSavedWithItsKeyAndTheChecksNameTheirControl) {
     form->ActIncluirExecute();
     dialogs().answer(dlg::Ok);
