@@ -50,5 +50,9 @@ private:
     std::map<QString, Tela> telas_;
 };
 
+// Property set on the login and company screens that the start opens (the
+// same screens opened from a menu entry do not carry it).
+inline constexpr char TelaDaPartida[] = "telaDaPartida";
+
 // Registers every screen of the program (called once by the entry sequence).
 void registraTelasDoSistema();

@@ -32,8 +32,6 @@ QLineEdit *caixaLeitura() {
     return e;
 }
 
-// The search buttons take no focus in the Enter-as-Tab chain but keep
-// their keyboard access.
 QPushButton *botaoPesquisa() {
     auto *b = new QPushButton(QStringLiteral("..."));
     b->setFixedWidth(30);
@@ -43,7 +41,9 @@ QPushButton *botaoPesquisa() {
 } // namespace
 
 TFLoginEmpresa::TFLoginEmpresa(TdmDados &dados, QWidget *parent)
-    : QDialog(parent), QyEmpresas(dados.ConexaoBD, QStringLiteral("QyEmpresas")), dados_(dados) {
+    : QDialog(parent), QyEmpresas(dados.ConexaoBD, QStringLiteral("QyEmpresas")), dados_(dados),
+      empresaAnterior_(dados.EmpresaAtual), nomeEmpresaAnterior_(dados.NomeEmpresaAtual),
+      safraAnterior_(dados.SafraAtual) {
     setObjectName(QStringLiteral("FLoginEmpresa"));
     setWindowTitle(QStringLiteral("DravTolvera"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -76,9 +76,6 @@ void TFLoginEmpresa::montaTela() {
     btNovaEmpresa = new QPushButton(QStringLiteral("Nova empresa"));
     btConfirma = new QPushButton(QStringLiteral("&OK"));
     BitBtn2 = new QPushButton(QStringLiteral("&Cancelar"));
-    // Enter belongs to the grids here, never to a default button.
-    for (QPushButton *b : {btNovaEmpresa, btConfirma, BitBtn2, BitBtn3, BitBtn1})
-        b->setAutoDefault(false);
 
     connect(BitBtn3, &QPushButton::clicked, this, &TFLoginEmpresa::BitBtn3Click);
     connect(BitBtn1, &QPushButton::clicked, this, &TFLoginEmpresa::BitBtn1Click);
@@ -359,5 +356,33 @@ void TFLoginEmpresa::BitBtn2Click() {
 void TFLoginEmpresa::encerra() {
     if (encerraAplicacao)
         encerraAplicacao();
-    reject();
+    QDialog::reject();
+}
+
+bool TFLoginEmpresa::naPartida() const {
+    return property(TelaDaPartida).toBool();
+}
+
+void TFLoginEmpresa::abreEmpresaAtual() {
+    Dataset &empresa = dados_.TbEmpresa;
+    empresa.close();
+    empresa.setParam(QStringLiteral("pidempresa"), dados_.EmpresaAtual);
+    empresa.open();
+}
+
+void TFLoginEmpresa::accept() {
+    abreEmpresaAtual();
+    QDialog::accept();
+}
+
+void TFLoginEmpresa::reject() {
+    if (naPartida()) {
+        BitBtn2Click();
+        return;
+    }
+    dados_.EmpresaAtual = empresaAnterior_;
+    dados_.NomeEmpresaAtual = nomeEmpresaAnterior_;
+    dados_.SafraAtual = safraAnterior_;
+    abreEmpresaAtual();
+    QDialog::reject();
 }

@@ -32,6 +32,12 @@ public:
     void btNovaEmpresaClick();
     void BitBtn2Click();  // Cancelar
 
+    // Both leave TbEmpresa open on the company that is current afterwards.
+    void accept() override;
+    // Escape and the close box: at the start, as Cancelar (no company to work
+    // in); from the menu, the company that was current stays.
+    void reject() override;
+
     drav::ds::Dataset QyEmpresas;
     drav::ui::DataSource DtsEmpresas;
     drav::ui::DataSource DtsSafras;
@@ -57,7 +63,13 @@ private:
     bool garanteSafraDoAno();
     void tomaEmpresa(qint64 idempresa);
     void encerra();
+    void abreEmpresaAtual();
+    bool naPartida() const;
     bool teclaDaGrade(drav::ui::DbGrid *grade, int tecla);
 
     TdmDados &dados_;
+    // The session as it was before this dialog changed it.
+    int empresaAnterior_;
+    QString nomeEmpresaAnterior_;
+    int safraAnterior_;
 };

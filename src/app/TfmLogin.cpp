@@ -43,8 +43,9 @@ TfmLogin::TfmLogin(TdmDados &dados, QWidget *parent) : QDialog(parent), dados_(d
     edLogin = caixaMaiusculas(10);
     edSenha = caixaMaiusculas(10);
     edSenha->setEchoMode(QLineEdit::Password);
+    // Enter in a box only moves on (Enter-as-Tab); Enter on the focused
+    // "&OK", or a click, checks the login.
     btConfirma = new QPushButton(QStringLiteral("&OK"));
-    btConfirma->setDefault(true);
     btCancela = new QPushButton(QStringLiteral("&Cancelar"));
     connect(btConfirma, &QPushButton::clicked, this, &TfmLogin::btConfirmaClick);
     connect(btCancela, &QPushButton::clicked, this, &QDialog::reject);

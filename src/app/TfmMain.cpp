@@ -395,11 +395,10 @@ bool TfmMain::inicia() {
     drav::EnterAsTab::instala();
 
     QApplication::processEvents();
-    abreTelaDaSessao(QStringLiteral("TfmLogin"));
+    if (!abreTelaDaPartida(QStringLiteral("TfmLogin")))
+        return false;
     QApplication::processEvents();
-    // Without a login screen in the program every start counts as accepted.
-    if (drav::Application::terminated() ||
-        (CatalogoTelas::instancia().contem(QStringLiteral("TfmLogin")) && !dados_.LoginAceito))
+    if (drav::Application::terminated() || !dados_.LoginAceito)
         return false;
 
     while (QApplication::overrideCursor())
@@ -408,8 +407,7 @@ bool TfmMain::inicia() {
     drav::installProgramFormats();
     paineis_[3]->setText(DataPorExtenso(QDate::currentDate()));
 
-    abreTelaDaSessao(QStringLiteral("TFLoginEmpresa"));
-    if (drav::Application::terminated())
+    if (!abreTelaDaPartida(QStringLiteral("TFLoginEmpresa")) || drav::Application::terminated())
         return false;
 
     QApplication::processEvents();
@@ -418,9 +416,21 @@ bool TfmMain::inicia() {
     return true;
 }
 
-void TfmMain::abreTelaDaSessao(const QString &classe) {
-    if (CatalogoTelas::instancia().contem(classe))
-        abreTela(classe);
+// A program without its login or company screen must not start: it would
+// run with no user checked or no company chosen.
+bool TfmMain::abreTelaDaPartida(const QString &classe) {
+    const CatalogoTelas::Tela *tela = CatalogoTelas::instancia().tela(classe);
+    if (!tela || !tela->cria) {
+        dlg::message(QStringLiteral("Aviso"),
+                     QStringLiteral("A tela %1 não está instalada no programa: o sistema não pode iniciar.")
+                         .arg(classe),
+                     dlg::Icon::Critical);
+        return false;
+    }
+    std::unique_ptr<QDialog> form = tela->cria(this);
+    form->setProperty(TelaDaPartida, true);
+    dlg::service().execModal(form.get());
+    return true;
 }
 
 void TfmMain::atualizaPaineis() {

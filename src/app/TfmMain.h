@@ -86,7 +86,9 @@ private:
     void montaStatusBar(QWidget *cliente);
     void abreEntrada(QAction *entrada);
     void abreMenu(QMenu *menu, const QWidget *imagem, QPoint desvio);
-    void abreTelaDaSessao(const QString &classe);
+    // Shows a screen of the start; false (after saying so) when the program
+    // lacks it.
+    bool abreTelaDaPartida(const QString &classe);
 
     TdmDados &dados_;
     std::vector<QLabel *> paineis_;

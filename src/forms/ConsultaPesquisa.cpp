@@ -167,3 +167,16 @@ QString SqlPesquisa(const ConfigPesquisa &config, int empresaAtual, int empresaD
         sql += QStringLiteral(" group by ") + colunas;
     return sql;
 }
+
+QString SqlConsultaNome(const QString &tabela, const QStringList &colunas, const QStringList &chaves) {
+    QStringList condicoes;
+    for (int i = 0; i < chaves.size(); ++i)
+        condicoes << tabela + u'.' + chaves.at(i) + QStringLiteral(" = :chave") + num(i);
+    if (!semFiltroDeEmpresa2(tabela))
+        condicoes << tabela + QStringLiteral(".idempresa = :empresa");
+    QStringList selecionadas;
+    for (const QString &c : colunas)
+        selecionadas << tabela + u'.' + c;
+    return QStringLiteral("SELECT ") + selecionadas.join(u',') + QStringLiteral(" FROM ") + tabela +
+           QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND "));
+}

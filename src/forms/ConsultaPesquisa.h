@@ -56,3 +56,8 @@ QString testeLike(const QString &texto);
 
 // The column name of an entry, without its table ("tbcolaborador.nome" → "nome").
 QString semTabela(const QString &campo);
+
+// The statement that finds the shown columns of one related row by its key
+// columns (parameters :chave0, :chave1, ... in order), within the company
+// (:empresa) unless `tabela` is shared by every company as in the search.
+QString SqlConsultaNome(const QString &tabela, const QStringList &colunas, const QStringList &chaves);

@@ -114,6 +114,30 @@ bool TFPai::transacaoPendente() const {
     return false;
 }
 
+// ---- description ----
+
+FolhaCampos &TFPai::campos() {
+    if (!campos_)
+        campos_ = std::make_unique<FolhaCampos>(Painel, DtsPadrao);
+    return *campos_;
+}
+
+void TFPai::aviso(const QString &texto, QWidget *foco) {
+    dlg::aviso(texto, dlg::Icon::Warning);
+    if (foco)
+        foco->setFocus();
+}
+
+bool TFPai::vazio(const QString &campo) const {
+    ui::DataSource *fonte = ActGravar->dataSource();
+    ds::Dataset *ds = fonte ? fonte->dataset() : nullptr;
+    if (!ds || !ds->isActive())
+        return true;
+    fonte->updateRecord();
+    const ds::Field *f = ds->findField(campo);
+    return !f || f->isNull() || f->asString().trimmed().isEmpty();
+}
+
 // ---- steps ----
 
 void TFPai::FormShow() {

@@ -17,6 +17,7 @@
 // The dataset actions act on the dataset of their own data source, so a form
 // with several panels points them at another one with AtribuiFonteAcoes.
 
+#include "forms/FolhaCampos.h"
 #include "platform/dataset/Transaction.h"
 #include "platform/widgets/DataActions.h"
 #include "platform/widgets/DataSource.h"
@@ -69,6 +70,21 @@ public Q_SLOTS:
     void done(int result) override;
 
 protected:
+    // What a descendant describes itself with.
+    void titulo(const QString &texto) { Label2->setText(texto); }
+    void fonte(drav::ds::Dataset &dataset) { DtsPadrao->setDataset(&dataset); }
+    // The fields of the form's own source, laid out on Painel.
+    FolhaCampos &campos();
+    CampoTela campo(const QString &nome, const QString &rotulo = {}, int colunas = 1) {
+        return campos().campo(nome, rotulo, colunas);
+    }
+    // A warning box "Aviso"; then `foco` takes the focus (the row stays as
+    // it is). Returns nothing, so a check reads `return aviso(...);`.
+    static void aviso(const QString &texto, QWidget *foco);
+    // True when `campo` of the row being saved holds nothing (null or only
+    // blanks), once the controls have written what they hold.
+    bool vazio(const QString &campo) const;
+
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     // The dataset an action acts on; null when its source has none.
@@ -82,5 +98,6 @@ private:
     static bool executaSeHabilitada(QAction *acao);
 
     std::map<const drav::db::Connection *, std::unique_ptr<drav::ds::FormTransaction>> transacoes_;
+    std::unique_ptr<FolhaCampos> campos_;
     bool mostrada_ = false;
 };

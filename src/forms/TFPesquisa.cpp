@@ -98,8 +98,13 @@ TFPesquisaBase::~TFPesquisaBase() {
 void TFPesquisaBase::Pesquisa(const QString &texto) {
     const QString sql = montaSql(texto);
     QyPesquisa.close();
-    QyPesquisa.setSql(sql);
+    QyPesquisa.setSql(sql + QStringLiteral(" LIMIT %1").arg(LimiteLinhas));
     QyPesquisa.open();
+    // Sized once, by the first list: they do not jump while the user types.
+    if (!colunasAjustadas_) {
+        DBGrid1->fitColumnsToContents();
+        colunasAjustadas_ = true;
+    }
 }
 
 void TFPesquisaBase::Timer1Timer() {
@@ -111,7 +116,9 @@ void TFPesquisaBase::montaEscolhas(const QStringList &titulos, std::vector<ui::G
     ComboBox1->clear();
     ComboBox1->addItems(titulos);
     ComboBox1->setCurrentIndex(titulos.isEmpty() ? -1 : 0);
+    std::erase_if(colunas, [](const ui::GridColumn &c) { return c.title.isEmpty(); });
     DBGrid1->setColumns(std::move(colunas));
+    colunasAjustadas_ = false;
 }
 
 void TFPesquisaBase::DBGrid1DblClick() {

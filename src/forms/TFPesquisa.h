@@ -44,8 +44,11 @@ public:
 
     // The built statement for `texto` with the chosen key field.
     virtual QString montaSql(const QString &texto) const = 0;
-    // Runs the statement again for `texto`.
+    // Runs the statement again for `texto`, listing at most LimiteLinhas
+    // rows: over tens of thousands of rows (production, say) the list stays
+    // quick, and typing the start of a value narrows it.
     void Pesquisa(const QString &texto);
+    static constexpr int LimiteLinhas = 1000;
 
     QLabel *Label1;
     QLineEdit *EdtIncremental;
@@ -57,7 +60,8 @@ public:
     drav::ui::DataSource DtsPesquisa;
 
 protected:
-    // Grid columns and key choices again; the first choice selected.
+    // Grid columns and key choices again; the first choice selected. A
+    // column without a caption is not shown (its value is still read).
     void montaEscolhas(const QStringList &titulos, std::vector<drav::ui::GridColumn> colunas);
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -66,6 +70,8 @@ private:
     bool teclaDaPesquisa(const QKeyEvent *tecla);
     void Timer1Timer();
     void DBGrid1DblClick();
+
+    bool colunasAjustadas_ = false;
 };
 
 class TFPesquisa : public TFPesquisaBase {

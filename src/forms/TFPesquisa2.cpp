@@ -7,7 +7,7 @@ TFPesquisa2::TFPesquisa2(QWidget *parent) : TFPesquisaBase(parent) {}
 ConfigPesquisa2 TFPesquisa2::config() const { return {Consultas, Distinto, MostraDemitidos, CondicaoExtra}; }
 
 QString TFPesquisa2::montaSql(const QString &texto) const {
-    return SqlPesquisa2(config(), dmDados->EmpresaAtual, ComboBox1->currentIndex(), texto);
+    return SqlPesquisa2(config(), Empresa.value_or(dmDados->EmpresaAtual), ComboBox1->currentIndex(), texto);
 }
 
 void TFPesquisa2::Prepara() {

@@ -5,6 +5,8 @@
 
 #include "forms/TFPesquisa.h"
 
+#include <optional>
+
 class TFPesquisa2 : public TFPesquisaBase {
     Q_OBJECT
 public:
@@ -14,6 +16,8 @@ public:
     bool Distinto = false;
     bool MostraDemitidos = true;
     QString CondicaoExtra;  // ends with "and "
+    // The company whose rows are listed; the current company when unset.
+    std::optional<int> Empresa;
 
     // Builds the grid and the choices and lists every row the filters allow.
     void Prepara();

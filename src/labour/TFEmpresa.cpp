@@ -1,9 +1,7 @@
 #include "labour/TFEmpresa.h"
 
 #include "data/TdmDados.h"
-#include "forms/RotinasForm.h"
-#include "forms/TFPesquisa2.h"
-#include "platform/SilentAbort.h"
+#include "forms/Reabre.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DbEdit.h"
 
@@ -12,11 +10,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace ds = drav::ds;
-namespace ui = drav::ui;
 namespace dlg = drav::dlg;
 
 namespace {
@@ -24,136 +20,100 @@ namespace {
 constexpr int AbaEmpresa = 0;
 constexpr int AbaSafra = 1;
 
-void avisa(const QString &texto) {
-    dlg::aviso(texto, dlg::Icon::Warning);
+DescricaoPesquisa pesquisaEmpresas() {
+    return pesquisa2("Pesquisa de Empresas", {{"Código", "idempresa", "tbempresa", "N"},
+                                              {"Nome da Empresa", "nome", "tbempresa", "N"}});
 }
 
-QLabel *rotulo(const QString &texto, QWidget *dono) {
-    return new QLabel(texto, dono);
+// Listing the harvests of `empresa`, the company the tab shows.
+DescricaoPesquisa pesquisaSafras(int empresa) {
+    DescricaoPesquisa safras =
+        pesquisa2("Pesquisa de Safras", {{"Código", "idsafra", "tbsafra", "N"},
+                                         {"Nome da Safra", "descricao", "tbsafra", "N"},
+                                         {"", "idempresa", "tbsafra", "N"}});
+    safras.empresa = empresa;
+    return safras;
 }
 
-QLineEdit *caixaSoLeitura(QWidget *dono) {
-    auto *caixa = new QLineEdit(dono);
-    caixa->setReadOnly(true);
-    caixa->setFocusPolicy(Qt::NoFocus);
-    return caixa;
-}
-
-// The text of a field of the dataset's current row; empty when there is none.
-QString textoDe(const ds::Dataset &dataset, const char *campo) {
-    if (!dataset.isActive() || dataset.currentIndex() < 0)
-        return {};
-    const ds::Field *f = dataset.findField(QString::fromLatin1(campo));
-    return f ? f->asString() : QString();
+DescricaoPesquisa pesquisaCidades() {
+    return pesquisa2("Pesquisa de Cidades", {{"Cidade", "nomecidade", "tbcidade", "N"},
+                                             {"Estado", "idestado", "tbcidade", "N"},
+                                             {"País", "idpais", "tbcidade", "N"},
+                                             {"", "idcidade", "tbcidade", "N"}});
 }
 
 } // namespace
 
 TFEmpresa::TFEmpresa(QWidget *parent)
-    : TFPai(parent), DtsEmpresa(DtsPadrao), DtsSafra(new ui::DataSource(this)) {
-    setObjectName(QStringLiteral("FEmpresa"));
-    Label2->setText(QStringLiteral("Empresa/Safra"));
-    DtsEmpresa->setDataset(&dmDados->TbEmpresa);
+    : TFPai(parent), DtsEmpresa(DtsPadrao), DtsSafra(new drav::ui::DataSource(this)) {
+    setObjectName("FEmpresa");
+    titulo("Empresa/Safra");
+    fonte(dmDados->TbEmpresa);
     DtsSafra->setDataset(&dmDados->TbSafra);
-
-    PageControl1 = new QTabWidget(Painel);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    auto *coluna = new QVBoxLayout(Painel);
-    coluna->addWidget(PageControl1);
-    montaAbaEmpresa();
-    montaAbaSafra();
-    PageControl1->setCurrentIndex(AbaEmpresa);
-
-    connect(PageControl1, &QTabWidget::currentChanged, this, &TFEmpresa::PageControl1Change);
-    connect(Button1, &QPushButton::clicked, this, &TFEmpresa::Button1Click);
-    connect(DtsEmpresa, &ui::DataSource::currentChanged, this, &TFEmpresa::mostraNomeEmpresa);
+    PageControl1 = new AbasCadastro(
+        ActionList1, [this] { ActGravarExecute(); }, Painel);
+    PageControl1->setObjectName("PageControl1");
+    (new QVBoxLayout(Painel))->addWidget(PageControl1);
+    montaAbaEmpresa(PageControl1->aba("Empresa", DtsEmpresa));
+    montaAbaSafra(PageControl1->aba("Safra", DtsSafra));
+    connect(PageControl1, &AbasCadastro::entrou, this, [this](int aba) {
+        if (aba == AbaSafra)
+            entraNaSafra();
+    });
+    connect(DtsEmpresa, &drav::ui::DataSource::currentChanged, this, &TFEmpresa::mostraNomeEmpresa);
 }
 
-ui::DbEdit *TFEmpresa::campo(QWidget *dono, ui::DataSource *fonte, const QString &nome) {
-    auto *edit = new ui::DbEdit(dono);
-    edit->setDataSource(fonte);
-    edit->setDataField(nome);
-    return edit;
+void TFEmpresa::montaAbaEmpresa(QWidget *aba) {
+    TabEmpresa = aba;
+    FolhaCampos folha(aba, DtsEmpresa);
+    EdtCodigo = folha.campo("idempresa").desabilitado().direita();
+    EdtNome = folha.campo("nome", {}, 3).maiusculas();
+    EdtEndereco = folha.campo("endereco", {}, 3).maiusculas();
+    Cidade = folha.consulta("Cidade", pesquisaCidades(), {{"idcidade"}}, "nomecidade");
+    Cidade->setMinimumWidth(300);
+    EdtIdCidade = Cidade->mostraCodigo();
+    EdtCidade = Cidade->nome();
+    Button1 = Cidade->botao();
+    folha.aoLado().poe(EdtUF = Cidade->mostraTambem("idestado"), "UF");
+    folha.aoLado().poe(EdtPais = Cidade->mostraTambem("idpais"), "País");
+    folha.fecha();
 }
 
-void TFEmpresa::montaAbaEmpresa() {
-    TabEmpresa = new QWidget(PageControl1);
-    PageControl1->addTab(TabEmpresa, QStringLiteral("Empresa"));
-    EdtCodigo = campo(TabEmpresa, DtsEmpresa, QStringLiteral("idempresa"));
-    EdtCodigo->setEnabled(false);
-    EdtCodigo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    EdtNome = campo(TabEmpresa, DtsEmpresa, QStringLiteral("nome"));
-    EdtNome->setCharCase(ui::CharCase::Upper);
-    EdtEndereco = campo(TabEmpresa, DtsEmpresa, QStringLiteral("endereco"));
-    EdtEndereco->setCharCase(ui::CharCase::Upper);
-    EdtIdCidade = campo(TabEmpresa, DtsEmpresa, QStringLiteral("idcidade"));
-    EdtIdCidade->setDataReadOnly(true);
-    EdtIdCidade->setFocusPolicy(Qt::NoFocus);
-    EdtCidade = caixaSoLeitura(TabEmpresa);
-    Button1 = new QPushButton(QStringLiteral("..."), TabEmpresa);
-    Button1->setAutoDefault(false);
-    Button1->setFixedWidth(28);
-    EdtUF = caixaSoLeitura(TabEmpresa);
-    EdtPais = caixaSoLeitura(TabEmpresa);
-
-    auto *grade = new QGridLayout(TabEmpresa);
-    grade->addWidget(rotulo(QStringLiteral("Código"), TabEmpresa), 0, 0);
-    grade->addWidget(EdtCodigo, 1, 0);
-    grade->addWidget(rotulo(QStringLiteral("Nome da Empresa"), TabEmpresa), 2, 0);
-    grade->addWidget(EdtNome, 3, 0, 1, 5);
-    grade->addWidget(rotulo(QStringLiteral("Endereço"), TabEmpresa), 4, 0);
-    grade->addWidget(EdtEndereco, 5, 0, 1, 5);
-    grade->addWidget(rotulo(QStringLiteral("Cidade"), TabEmpresa), 6, 0);
-    grade->addWidget(rotulo(QStringLiteral("UF"), TabEmpresa), 6, 3);
-    grade->addWidget(rotulo(QStringLiteral("País"), TabEmpresa), 6, 4);
-    grade->addWidget(EdtIdCidade, 7, 0);
-    grade->addWidget(EdtCidade, 7, 1);
-    grade->addWidget(Button1, 7, 2);
-    grade->addWidget(EdtUF, 7, 3);
-    grade->addWidget(EdtPais, 7, 4);
-    grade->setColumnMinimumWidth(1, 220);
-    grade->setRowStretch(8, 1);
-}
-
-void TFEmpresa::montaAbaSafra() {
-    TabSafra = new QWidget(PageControl1);
-    PageControl1->addTab(TabSafra, QStringLiteral("Safra"));
-    LblEmpresa = new QLabel(TabSafra);
+void TFEmpresa::montaAbaSafra(QWidget *aba) {
+    TabSafra = aba;
+    FolhaCampos folha(aba, DtsSafra);
+    LblEmpresa = new QLabel(aba);
     QFont negrito = LblEmpresa->font();
     negrito.setBold(true);
     negrito.setPointSize(negrito.pointSize() + 2);
     LblEmpresa->setFont(negrito);
-    LblEmpresa->setStyleSheet(QStringLiteral("color: navy;"));
-    EdtSafra = campo(TabSafra, DtsSafra, QStringLiteral("idsafra"));
-    EdtDescricao = campo(TabSafra, DtsSafra, QStringLiteral("descricao"));
-    EdtDescricao->setCharCase(ui::CharCase::Upper);
-
-    auto *grade = new QGridLayout(TabSafra);
-    grade->addWidget(LblEmpresa, 0, 0, 1, 2);
-    grade->addWidget(rotulo(QStringLiteral("Nome"), TabSafra), 1, 0);
-    grade->addWidget(EdtSafra, 2, 0);
-    grade->addWidget(rotulo(QStringLiteral("Descrição"), TabSafra), 3, 0);
-    grade->addWidget(EdtDescricao, 4, 0, 1, 2);
-    grade->setColumnStretch(1, 1);
-    grade->setRowStretch(5, 1);
+    LblEmpresa->setStyleSheet("color: navy;");
+    folha.poe(LblEmpresa, {}, 2);
+    EdtSafra = folha.campo("idsafra", "Nome");
+    EdtDescricao = folha.campo("descricao", "Descrição", 2).maiusculas();
+    folha.grade()->setColumnStretch(1, 1);
+    folha.fecha();
 }
 
 bool TFEmpresa::naAbaEmpresa() const {
-    return abaAtual_ == AbaEmpresa;
+    return PageControl1->atual() == AbaEmpresa;
 }
 
 int TFEmpresa::empresaMostrada() const {
     const ds::Dataset &empresa = dmDados->TbEmpresa;
     if (!empresa.isActive() || empresa.currentIndex() < 0)
         return 0;
-    return int(empresa.fieldByName(QStringLiteral("idempresa")).asInteger());
+    return int(empresa.fieldByName("idempresa").asInteger());
+}
+
+void TFEmpresa::mostraNomeEmpresa() {
+    LblEmpresa->setText(empresaMostrada() ? dmDados->TbEmpresa.fieldByName("nome").asString() : QString());
 }
 
 // ---- show and close ----
 
 void TFEmpresa::FormShow() {
     TFPai::FormShow();
-    mostraCidade();
     ds::Dataset &safra = dmDados->TbSafra;
     safra.setMaster(&dmDados->TbEmpresa);
     if (!safra.isActive())
@@ -168,65 +128,12 @@ void TFEmpresa::FormClose() {
     TFPai::FormClose();
 }
 
-// ---- tabs ----
-
-void TFEmpresa::PageControl1Change(int aba) {
-    if (trocandoAba_ || aba == abaAtual_)
-        return;
-    ui::DataSource *deixada = naAbaEmpresa() ? DtsEmpresa : DtsSafra;
-    if (deixada->isEditing()) {
-        // The save runs on its own tab, where its messages point.
-        mudaAba(abaAtual_);
-        if (!gravaPendente(deixada))
-            return;
-        mudaAba(aba);
-    }
-    abaAtual_ = aba;
-    if (aba == AbaEmpresa)
-        AtribuiFonteAcoes(DtsEmpresa, ActionList1);
-    else
-        entraNaSafra();
-}
-
-void TFEmpresa::mudaAba(int aba) {
-    trocandoAba_ = true;
-    PageControl1->setCurrentIndex(aba);
-    trocandoAba_ = false;
-}
-
-bool TFEmpresa::gravaPendente(ui::DataSource *fonte) {
-    // Saved as by "Gravar", so that no posted row waits in an open
-    // transaction that a later "Cancelar" would roll back.
-    try {
-        ActGravarExecute();
-    } catch (const drav::SilentAbort &) {
-        // the handler has shown its message; the row stays for correction
-    }
-    return !fonte->isEditing();
-}
-
+// The harvest tab always works on the harvests of the company it shows.
 void TFEmpresa::entraNaSafra() {
-    AtribuiFonteAcoes(DtsSafra, ActionList1);
-    if (empresaMostrada() == 0) {
-        reabreEmpresa(dmDados->EmpresaAtual);
-        mostraCidade();
-    }
-    reabreSafras();
+    if (empresaMostrada() == 0)
+        reabre(dmDados->TbEmpresa, {{"pidempresa", dmDados->EmpresaAtual}});
+    reabre(dmDados->TbSafra, {{"pidempresa", empresaMostrada()}});
     mostraNomeEmpresa();
-}
-
-void TFEmpresa::reabreEmpresa(int idempresa) {
-    ds::Dataset &empresa = dmDados->TbEmpresa;
-    empresa.close();
-    empresa.setParam(QStringLiteral("pidempresa"), idempresa);
-    empresa.open();
-}
-
-void TFEmpresa::reabreSafras() {
-    ds::Dataset &safra = dmDados->TbSafra;
-    safra.close();
-    safra.setParam(QStringLiteral("pidempresa"), empresaMostrada());
-    safra.open();
 }
 
 // ---- actions ----
@@ -235,7 +142,6 @@ void TFEmpresa::ActIncluirExecute() {
     if (naAbaEmpresa()) {
         TFPai::ActIncluirExecute();
         EdtNome->setFocus();
-        limpaCidade();
         return;
     }
     const int empresa = empresaMostrada();
@@ -243,43 +149,21 @@ void TFEmpresa::ActIncluirExecute() {
         return; // a harvest always belongs to the company shown
     TFPai::ActIncluirExecute();
     ds::Dataset &safra = dmDados->TbSafra;
-    safra.fieldByName(QStringLiteral("idempresa")).setAsInteger(empresa);
-    safra.fieldByName(QStringLiteral("idsafra")).setAsInteger(QDate::currentDate().year());
+    safra.fieldByName("idempresa").setAsInteger(empresa);
+    safra.fieldByName("idsafra").setAsInteger(QDate::currentDate().year());
     EdtDescricao->setFocus();
 }
 
 void TFEmpresa::ActGravarExecute() {
-    if (naAbaEmpresa())
-        gravaEmpresa();
-    else
-        gravaSafra();
-}
-
-void TFEmpresa::gravaEmpresa() {
-    if (!DtsEmpresa->isEditing())
+    if (!PageControl1->fonteAtual()->isEditing())
         return;
-    DtsEmpresa->updateRecord();
-    if (dmDados->TbEmpresa.fieldByName(QStringLiteral("nome")).asString().trimmed().isEmpty()) {
-        avisa(QStringLiteral("Favor informar o nome da empresa"));
-        EdtNome->setFocus();
-        return;
-    }
-    if (EdtCidade->text().isEmpty()) {
-        avisa(QStringLiteral("Favor informar a cidade"));
-        Button1->setFocus();
-        return;
-    }
-    TFPai::ActGravarExecute();
-}
-
-void TFEmpresa::gravaSafra() {
-    if (!DtsSafra->isEditing())
-        return;
-    DtsSafra->updateRecord();
-    if (dmDados->TbSafra.fieldByName(QStringLiteral("idsafra")).isNull()) {
-        avisa(QStringLiteral("Favor informar o nome da safra"));
-        EdtSafra->setFocus();
-        return;
+    if (naAbaEmpresa()) {
+        if (vazio("nome"))
+            return aviso("Favor informar o nome da empresa", EdtNome);
+        if (EdtCidade->text().isEmpty())
+            return aviso("Favor informar a cidade", Button1);
+    } else if (vazio("idsafra")) {
+        return aviso("Favor informar o nome da safra", EdtSafra);
     }
     TFPai::ActGravarExecute();
 }
@@ -292,32 +176,25 @@ void TFEmpresa::ActExcluirExecute() {
 }
 
 void TFEmpresa::excluiEmpresa() {
-    ds::Dataset &empresa = dmDados->TbEmpresa;
-    if (empresaMostrada() == 0)
+    const int empresa = empresaMostrada();
+    if (empresa == 0)
         return; // nothing shown: no question, no transaction
     // The harvests and the company go in one transaction: a refused company
     // delete rolls the harvests back with it.
-    ds::TransactionGuard guard(empresa.connection());
-    if (!dlg::pergunta(QStringLiteral("Confirma a Exclusão do Registro !!"))) {
-        empresa.cancel();
+    ds::TransactionGuard guard(dmDados->ConexaoBD);
+    if (!dlg::pergunta("Confirma a Exclusão do Registro !!")) {
+        dmDados->TbEmpresa.cancel();
         return;
     }
-    excluiSafrasDe(empresaMostrada());
-    empresa.remove();
-    guard.commit();
-    mostraCidade();
-}
-
-void TFEmpresa::excluiSafrasDe(int idempresa) {
     ds::Dataset &safras = dmDados->TbVerSafra;
-    safras.close();
-    safras.setParam(QStringLiteral("Pidempresa"), idempresa);
-    safras.open();
+    reabre(safras, {{"Pidempresa", empresa}});
     while (!safras.isEmpty()) {
         safras.first();
         safras.remove();
     }
     safras.close();
+    dmDados->TbEmpresa.remove();
+    guard.commit();
 }
 
 void TFEmpresa::excluiSafra() {
@@ -325,21 +202,12 @@ void TFEmpresa::excluiSafra() {
     if (!safra.isActive() || safra.currentIndex() < 0)
         return;
     ds::TransactionGuard guard(safra.connection());
-    if (!dlg::pergunta(QStringLiteral("Confirma a Exclusão desta Safra !!"))) {
+    if (!dlg::pergunta("Confirma a Exclusão desta Safra !!")) {
         safra.cancel();
         return;
     }
     safra.remove();
     guard.commit();
-}
-
-void TFEmpresa::ActCancelarExecute() {
-    const bool empresa = naAbaEmpresa();
-    TFPai::ActCancelarExecute();
-    // The boxes show the city of the row shown again, so that a later save
-    // of that row still finds its city.
-    if (empresa)
-        mostraCidade();
 }
 
 void TFEmpresa::ActLocalizarExecute() {
@@ -354,77 +222,12 @@ void TFEmpresa::ActLocalizarExecute() {
 }
 
 void TFEmpresa::pesquisaEmpresa() {
-    TFPesquisa2 pesquisa(this);
-    pesquisa.Label1->setText(QStringLiteral("Pesquisa de Empresas"));
-    pesquisa.Consultas = {{QStringLiteral("Código"), QStringLiteral("idempresa"), QStringLiteral("tbempresa"),
-                           QStringLiteral("N")},
-                          {QStringLiteral("Nome da Empresa"), QStringLiteral("nome"),
-                           QStringLiteral("tbempresa"), QStringLiteral("N")}};
-    pesquisa.Prepara();
-    if (dlg::service().execModal(&pesquisa) == QDialog::Accepted)
-        reabreEmpresa(int(pesquisa.QyPesquisa.fieldByName(QStringLiteral("idempresa")).asInteger()));
-    mostraCidade();
+    if (const auto linha = pesquisaEmpresas().escolhe(this))
+        reabre(dmDados->TbEmpresa, {{"pidempresa", linha->value("idempresa")}});
 }
 
 void TFEmpresa::pesquisaSafra() {
-    TFPesquisa2 pesquisa(this);
-    pesquisa.Label1->setText(QStringLiteral("Pesquisa de Safras"));
-    pesquisa.Consultas = {
-        {QStringLiteral("Código"), QStringLiteral("idsafra"), QStringLiteral("tbsafra"), QStringLiteral("N")},
-        {QStringLiteral("Nome da Safra"), QStringLiteral("descricao"), QStringLiteral("tbsafra"),
-         QStringLiteral("N")},
-        {QString(), QStringLiteral("idempresa"), QStringLiteral("tbsafra"), QStringLiteral("N")}};
-    pesquisa.Prepara();
-    if (dlg::service().execModal(&pesquisa) != QDialog::Accepted)
-        return;
-    ds::Dataset &safra = dmDados->TbSafra;
-    safra.close();
-    safra.setParam(QStringLiteral("pidsafra"),
-                   pesquisa.QyPesquisa.fieldByName(QStringLiteral("idsafra")).asInteger());
-    safra.setParam(QStringLiteral("pidempresa"), dmDados->EmpresaAtual);
-    safra.open();
-}
-
-void TFEmpresa::Button1Click() {
-    if (!DtsEmpresa->isEditing())
-        return;
-    TFPesquisa2 pesquisa(this);
-    pesquisa.Label1->setText(QStringLiteral("Pesquisa de Cidades"));
-    pesquisa.Consultas = {
-        {QStringLiteral("Cidade"), QStringLiteral("nomecidade"), QStringLiteral("tbcidade"),
-         QStringLiteral("N")},
-        {QStringLiteral("Estado"), QStringLiteral("idestado"), QStringLiteral("tbcidade"),
-         QStringLiteral("N")},
-        {QStringLiteral("País"), QStringLiteral("idpais"), QStringLiteral("tbcidade"), QStringLiteral("N")},
-        {QString(), QStringLiteral("idcidade"), QStringLiteral("tbcidade"), QStringLiteral("N")}};
-    pesquisa.Prepara();
-    if (dlg::service().execModal(&pesquisa) != QDialog::Accepted)
-        return;
-    const ds::Dataset &cidade = pesquisa.QyPesquisa;
-    ds::Dataset &empresa = dmDados->TbEmpresa;
-    empresa.fieldByName(QStringLiteral("idcidade"))
-        .setValue(cidade.fieldByName(QStringLiteral("idcidade")).value());
-    // The joined columns too, so that the saved row shows its new city.
-    for (const char *coluna : {"nomecidade", "idestado", "idpais"})
-        empresa.fieldByName(QString::fromLatin1(coluna)).setAsString(textoDe(cidade, coluna));
-    mostraCidade();
-}
-
-// ---- display boxes ----
-
-void TFEmpresa::mostraCidade() {
-    const ds::Dataset &empresa = dmDados->TbEmpresa;
-    EdtCidade->setText(textoDe(empresa, "nomecidade"));
-    EdtUF->setText(textoDe(empresa, "idestado"));
-    EdtPais->setText(textoDe(empresa, "idpais"));
-}
-
-void TFEmpresa::limpaCidade() {
-    EdtCidade->clear();
-    EdtUF->clear();
-    EdtPais->clear();
-}
-
-void TFEmpresa::mostraNomeEmpresa() {
-    LblEmpresa->setText(textoDe(dmDados->TbEmpresa, "nome"));
+    const int empresa = empresaMostrada();
+    if (const auto linha = pesquisaSafras(empresa).escolhe(this))
+        reabre(dmDados->TbSafra, {{"pidsafra", linha->value("idsafra")}, {"pidempresa", empresa}});
 }

@@ -2,7 +2,7 @@
 
 #include "data/ManipuladoresErro.h"
 #include "data/TdmDados.h"
-#include "forms/TFPesquisa2.h"
+#include "forms/Reabre.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbEdit.h"
@@ -11,23 +11,18 @@
 #include <QDate>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace ds = drav::ds;
-namespace ui = drav::ui;
-namespace dlg = drav::dlg;
 
-TFParametro::TFParametro(QWidget *parent)
-    : TFPai(parent), TbVerParam(dmDados->ConexaoBD, QStringLiteral("TbVerParam")) {
-    setObjectName(QStringLiteral("FParametro"));
-    Label2->setText(QStringLiteral("Parâmetros"));
+TFParametro::TFParametro(QWidget *parent) : TFPai(parent), TbVerParam(dmDados->ConexaoBD, "TbVerParam") {
+    setObjectName("FParametro");
+    titulo("Parâmetros");
     configuraTbVerParam();
-    DtsPadrao->setDataset(&TbVerParam);
-
+    fonte(TbVerParam);
     auto *coluna = new QVBoxLayout(Painel);
     montaUnidade();
     montaParametros();
@@ -44,70 +39,50 @@ TFParametro::~TFParametro() {
 
 void TFParametro::configuraTbVerParam() {
     TbVerParam.setSql(
-        QStringLiteral("select * from tbparametro where idunidade = :Pidunidade and idempresa = "
-                       ":Pidempresa and idsafra = :Pidsafra"));
+        "select * from tbparametro where idunidade = :Pidunidade and idempresa = :Pidempresa and "
+        "idsafra = :Pidsafra");
     TbVerParam.defineFields({
-        {.name = QStringLiteral("idparametro"), .visible = false},
-        {.name = QStringLiteral("qtdlitro"), .displayLabel = QStringLiteral("Quantidade de Litros")},
-        {.name = QStringLiteral("idempresa"), .required = true, .visible = false},
-        {.name = QStringLiteral("idsafra"), .required = true, .visible = false},
-        {.name = QStringLiteral("datavigor"), .displayLabel = QStringLiteral("Data a vigorar")},
-        {.name = QStringLiteral("idunidade"), .required = true, .visible = false},
+        {.name = "idparametro", .visible = false},
+        {.name = "qtdlitro", .displayLabel = "Quantidade de Litros"},
+        {.name = "idempresa", .required = true, .visible = false},
+        {.name = "idsafra", .required = true, .visible = false},
+        {.name = "datavigor", .displayLabel = "Data a vigorar"},
+        {.name = "idunidade", .required = true, .visible = false},
     });
-    TbVerParam.setUpdateTable(QStringLiteral("tbparametro"));
+    TbVerParam.setUpdateTable("tbparametro");
     TbVerParam.setAfterInsert([this](ds::Dataset &d) { TbVerParamAfterInsert(d); });
     TbVerParam.setOnPostError(QyOnPostError);
     TbVerParam.setOnDeleteError(QyOnDeleteError);
 }
 
+// Plain boxes: the unit code may be typed by hand as well as searched.
 void TFParametro::montaUnidade() {
-    GroupBox1 = new QGroupBox(QStringLiteral("Informe o tipo de Unidade"), Painel);
+    GroupBox1 = new QGroupBox("Informe o tipo de Unidade", Painel);
+    FolhaCampos unidade(GroupBox1, DtsPadrao);
     EdtCodigo = new QLineEdit(GroupBox1);
-    EdtCodigo->setObjectName(QStringLiteral("EdtCodigo"));
+    EdtCodigo->setObjectName("EdtCodigo");
     EdtCodigo->setMaxLength(3); // the size of a unit code
     EdtNome = new QLineEdit(GroupBox1);
-    EdtNome->setObjectName(QStringLiteral("EdtNome"));
-    auto *rotuloCodigo = new QLabel(QStringLiteral("Có&digo"), GroupBox1);
-    rotuloCodigo->setBuddy(EdtCodigo);
-    auto *rotuloNome = new QLabel(QStringLiteral("&Nome"), GroupBox1);
-    rotuloNome->setBuddy(EdtNome);
-
-    auto *grade = new QGridLayout(GroupBox1);
-    grade->addWidget(rotuloCodigo, 0, 0);
-    grade->addWidget(rotuloNome, 0, 1);
-    grade->addWidget(EdtCodigo, 1, 0);
-    grade->addWidget(EdtNome, 1, 1);
-    grade->setColumnStretch(1, 1);
+    EdtNome->setObjectName("EdtNome");
+    unidade.poe(EdtCodigo, "Có&digo");
+    unidade.aoLado().poe(EdtNome, "&Nome");
+    unidade.grade()->setColumnStretch(1, 1);
 }
 
 void TFParametro::montaParametros() {
     PageControl1 = new QTabWidget(Painel);
     TabParametros = new QWidget(PageControl1);
-    PageControl1->addTab(TabParametros, QStringLiteral("Parâmetros"));
-
+    PageControl1->addTab(TabParametros, "Parâmetros");
     auto *grupo = new QGroupBox(TabParametros);
-    EdtQuantidade = new ui::DbEdit(grupo);
-    EdtQuantidade->setDataSource(DtsPadrao);
-    EdtQuantidade->setDataField(QStringLiteral("qtdlitro"));
-    EdtDataVigor = new ui::DbDateEdit(grupo);
-    EdtDataVigor->setDataSource(DtsPadrao);
-    EdtDataVigor->setDataField(QStringLiteral("datavigor"));
-    auto *campos = new QGridLayout(grupo);
-    campos->addWidget(new QLabel(QStringLiteral("Quantidade"), grupo), 0, 0);
-    campos->addWidget(new QLabel(QStringLiteral("Data a vigorar"), grupo), 0, 1);
-    campos->addWidget(EdtQuantidade, 1, 0);
-    campos->addWidget(EdtDataVigor, 1, 1);
+    FolhaCampos campos(grupo, DtsPadrao);
+    EdtQuantidade = campos.campo("qtdlitro", "Quantidade");
+    EdtDataVigor = campos.aoLado().data("datavigor");
 
-    DBGrid1 = new ui::DbGrid(TabParametros);
+    DBGrid1 = new drav::ui::DbGrid(TabParametros);
     DBGrid1->setDataSource(DtsPadrao);
-    DBGrid1->setColumns({{.fieldName = QStringLiteral("qtdlitro"),
-                          .title = QStringLiteral("Quantidade de Litros"),
-                          .width = 160},
-                         {.fieldName = QStringLiteral("datavigor"),
-                          .title = QStringLiteral("Data a vigorar"),
-                          .width = 120}});
+    DBGrid1->setColumns({{.fieldName = "qtdlitro", .title = "Quantidade de Litros", .width = 160},
+                         {.fieldName = "datavigor", .title = "Data a vigorar", .width = 120}});
     DBGrid1->setMinimumSize(320, 160);
-
     auto *coluna = new QVBoxLayout(TabParametros);
     coluna->addWidget(grupo);
     coluna->addWidget(DBGrid1, 1);
@@ -133,7 +108,7 @@ void TFParametro::ActLocalizarExecute() {
 
 void TFParametro::ToolButton6Click() {
     if (TbVerParam.isEditing()) {
-        if (!dlg::pergunta(QStringLiteral("Salvar as alterações ?"), true)) {
+        if (!drav::dlg::pergunta("Salvar as alterações ?", true)) {
             ActCancelarExecute();
             return;
         }
@@ -141,58 +116,42 @@ void TFParametro::ToolButton6Click() {
         if (TbVerParam.isEditing())
             return; // refused: the row stays for correction
     } else {
-        TbVerParam.close();
-        TbVerParam.open();
+        reabre(TbVerParam, {});
     }
     pesquisaUnidade();
 }
 
 void TFParametro::pesquisaUnidade() {
-    TFPesquisa2 pesquisa(this);
-    pesquisa.Label1->setText(QStringLiteral("Pesquisa de Unidades"));
-    pesquisa.Consultas = {{QStringLiteral("Unidade"), QStringLiteral("nomeunidade"),
-                           QStringLiteral("tbunidade"), QStringLiteral("N")},
-                          {QStringLiteral("Código"), QStringLiteral("idunidade"), QStringLiteral("tbunidade"),
-                           QStringLiteral("N")}};
-    pesquisa.Prepara();
-    if (dlg::service().execModal(&pesquisa) != QDialog::Accepted)
+    const auto linha = pesquisa2("Pesquisa de Unidades", {{"Unidade", "nomeunidade", "tbunidade", "N"},
+                                                          {"Código", "idunidade", "tbunidade", "N"}})
+                           .escolhe(this);
+    if (!linha)
         return;
-    EdtNome->setText(pesquisa.QyPesquisa.fieldByName(QStringLiteral("nomeunidade")).asString());
-    EdtCodigo->setText(pesquisa.QyPesquisa.fieldByName(QStringLiteral("idunidade")).asString());
+    EdtNome->setText(linha->value("nomeunidade").toString());
+    EdtCodigo->setText(linha->value("idunidade").toString());
     EdtQuantidade->setFocus();
-    reabreParametros(EdtCodigo->text());
-}
-
-void TFParametro::reabreParametros(const QString &codigo) {
-    TbVerParam.close();
-    TbVerParam.setParam(QStringLiteral("Pidunidade"), codigo);
-    TbVerParam.setParam(QStringLiteral("Pidempresa"), dmDados->EmpresaAtual);
-    TbVerParam.setParam(QStringLiteral("Pidsafra"), dmDados->SafraAtual);
-    TbVerParam.open();
+    reabreNaEmpresa(TbVerParam, {{"Pidunidade", EdtCodigo->text()}});
 }
 
 void TFParametro::ActIncluirExecute() {
     if (unidade().isEmpty())
         return;
     TFPai::ActIncluirExecute();
-    TbVerParam.fieldByName(QStringLiteral("datavigor")).setAsDate(QDate::currentDate());
+    TbVerParam.fieldByName("datavigor").setAsDate(QDate::currentDate());
     EdtQuantidade->setFocus();
 }
 
 void TFParametro::TbVerParamAfterInsert(ds::Dataset &dataset) {
-    dataset.fieldByName(QStringLiteral("idunidade")).setAsString(unidade());
-    dataset.fieldByName(QStringLiteral("idempresa")).setAsInteger(dmDados->EmpresaAtual);
-    dataset.fieldByName(QStringLiteral("idsafra")).setAsInteger(dmDados->SafraAtual);
+    dataset.fieldByName("idunidade").setAsString(unidade());
+    dataset.fieldByName("idempresa").setAsInteger(dmDados->EmpresaAtual);
+    dataset.fieldByName("idsafra").setAsInteger(dmDados->SafraAtual);
 }
 
 void TFParametro::ActGravarExecute() {
-    if (unidade().isEmpty()) {
-        dlg::aviso(QStringLiteral("Favor informar a unidade!"), dlg::Icon::Warning);
-        EdtCodigo->setFocus();
-        return;
-    }
+    if (unidade().isEmpty())
+        return aviso("Favor informar a unidade!", EdtCodigo);
     // The code may have been typed by hand after the row was started.
     if (TbVerParam.isEditing())
-        TbVerParam.fieldByName(QStringLiteral("idunidade")).setAsString(unidade());
+        TbVerParam.fieldByName("idunidade").setAsString(unidade());
     TFPai::ActGravarExecute();
 }

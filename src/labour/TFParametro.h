@@ -13,7 +13,6 @@ class QTabWidget;
 
 namespace drav::ui {
 class DbDateEdit;
-class DbEdit;
 class DbGrid;
 } // namespace drav::ui
 
@@ -51,6 +50,5 @@ private:
     void montaParametros();
     void trocaBotaoLocalizar();
     void pesquisaUnidade();
-    void reabreParametros(const QString &unidade);
     QString unidade() const;
 };

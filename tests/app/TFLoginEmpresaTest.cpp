@@ -1,10 +1,15 @@
-#include "app/CatalogoTelas.h"
 #include "app/TFLoginEmpresa.h"
+#include "app/CatalogoTelas.h"
 #include "forms/TFPesquisa.h"
+#include "forms/TFPesquisa2.h"
+#include "labour/TFEmpresa.h"
+#include "platform/shell/EnterAsTab.h"
+#include "platform/widgets/DbEdit.h"
 
 #include "DataModuleTest.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
@@ -42,10 +47,21 @@ protected:
         conn().execute(QStringLiteral("INSERT INTO tbsafra VALUES (:ano, 'SAFRA', :emp)"),
                        {{QStringLiteral("ano"), ano}, {QStringLiteral("emp"), idempresa}});
     }
-    void abre() {
+    void abre(bool naPartida = false) {
         dialogo = std::make_unique<TFLoginEmpresa>(*dm);
         dialogo->encerraAplicacao = [this] { ++encerramentos; };
+        if (naPartida)
+            dialogo->setProperty(TelaDaPartida, true);
         dialogo->show();
+    }
+    void ativa() {
+        QApplication::setActiveWindow(dialogo.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialogo.get()));
+    }
+    // The company TbEmpresa shows; 0 when none.
+    qint64 empresaDoCadastro() const {
+        const auto &e = dm->TbEmpresa;
+        return e.isActive() && !e.isEmpty() ? e.fieldByName(QStringLiteral("idempresa")).asInteger() : 0;
     }
     qint64 turmasZero(int idempresa) {
         return conta(QStringLiteral("SELECT COUNT(*) FROM tbturma WHERE idturma = 0 AND idempresa = %1").arg(idempresa));
@@ -191,6 +207,111 @@ TEST_F(TFLoginEmpresaTest, EnterOnTheHarvestGridClosesOnlyWithAHarvest) {
     abre();
     QTest::keyClick(dialogo->DBGrid2, Qt::Key_Return);
     EXPECT_EQ(encerramentos, 1);
+}
+
+// Escape and the close box: at the start they end the program like Cancelar;
+// from the menu they keep the company that was current, with nothing switched.
+TEST_F(TFLoginEmpresaTest, EscapeAndTheCloseBoxEndTheStartButKeepTheOldCompanyFromTheMenu) {
+    empresa(1, "FAZENDA ALFA");
+    empresa(2, "FAZENDA BETA");
+    safra(2008, 1);
+    safra(2009, 2);
+    struct Caso {
+        const char *como;
+        bool naPartida;
+    };
+    for (const Caso c :
+         {Caso{"escape", true}, Caso{"fechar", true}, Caso{"escape", false}, Caso{"fechar", false}}) {
+        SCOPED_TRACE(std::string(c.como) + (c.naPartida ? " na partida" : " pelo menu"));
+        if (!dm->ConexaoBD.isConnected())
+            dm->ConexaoBD.connect(database->params());
+        encerramentos = 0;
+        dm->EmpresaAtual = 2;
+        dm->NomeEmpresaAtual = QStringLiteral("FAZENDA BETA");
+        dm->SafraAtual = 2009;
+        abre(c.naPartida);
+        ativa();
+        ASSERT_EQ(dm->EmpresaAtual, 1) << "showing selects the first company";
+        if (QByteArray(c.como) == "escape") {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            dialogo->close();
+        }
+        EXPECT_FALSE(dialogo->isVisible());
+        EXPECT_EQ(dialogo->result(), QDialog::Rejected);
+        EXPECT_EQ(encerramentos, c.naPartida ? 1 : 0);
+        EXPECT_EQ(dm->ConexaoBD.isConnected(), !c.naPartida);
+        if (!c.naPartida) {
+            EXPECT_EQ(dm->EmpresaAtual, 2);
+            EXPECT_EQ(dm->NomeEmpresaAtual, QStringLiteral("FAZENDA BETA"));
+            EXPECT_EQ(dm->SafraAtual, 2009);
+            EXPECT_EQ(empresaDoCadastro(), 2);
+        }
+    }
+}
+
+TEST_F(TFLoginEmpresaTest, ConfirmingLeavesTheCompanyRegisterOnTheChosenCompany) {
+    empresa(1, "FAZENDA ALFA");
+    empresa(2, "FAZENDA BETA");
+    safra(kAno, 1);
+    safra(kAno, 2);
+    dm->TbEmpresa.close();
+    abre();
+    QTest::keyClick(dialogo->DBGrid1, Qt::Key_Down);
+    ASSERT_EQ(dm->EmpresaAtual, 2);
+    dialogo->btConfirmaClick();
+    EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+    EXPECT_EQ(empresaDoCadastro(), 2);
+    {
+        // "&Empresa/Safra" opened now shows the company chosen, and its
+        // harvest tab adds a harvest to that company.
+        TFEmpresa cadastro;
+        cadastro.show();
+        EXPECT_EQ(cadastro.EdtNome->text(), QStringLiteral("FAZENDA BETA"));
+        cadastro.PageControl1->setCurrentIndex(1);
+        cadastro.ActIncluirExecute();
+        EXPECT_EQ(dm->TbSafra.fieldByName(QStringLiteral("idempresa")).asInteger(), 2);
+        cadastro.ActCancelarExecute();
+        cadastro.close();
+    }
+
+    // Enter on the harvest grid confirms too.
+    abre();
+    ASSERT_EQ(dm->EmpresaAtual, 1);
+    QTest::keyClick(dialogo->DBGrid2, Qt::Key_Return);
+    EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+    EXPECT_EQ(empresaDoCadastro(), 1);
+}
+
+TEST_F(TFLoginEmpresaTest, EnterOnAFocusedButtonPressesIt) {
+    drav::EnterAsTab::instala();
+    empresa(1, "FAZENDA ALFA");
+    empresa(2, "FAZENDA BETA");
+    safra(2009, 1);
+    abre();
+    ativa();
+    // The company "...": its search opens and takes the company chosen.
+    dialogs().answerModal([](QDialog *d) {
+        auto *pesquisa = qobject_cast<TFPesquisa *>(d);
+        EXPECT_NE(pesquisa, nullptr);
+        if (pesquisa) {
+            EXPECT_TRUE(pesquisa->QyPesquisa.locate(QStringLiteral("idempresa"), 2));
+        }
+        return int(QDialog::Accepted);
+    });
+    dialogo->BitBtn3->setFocus();
+    QTest::keyClick(dialogo->BitBtn3, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs().pending(), 0u);
+    EXPECT_EQ(dm->EmpresaAtual, 2);
+    EXPECT_TRUE(dialogo->isVisible());
+
+    // "&OK" confirms.
+    dialogo->btConfirma->setFocus();
+    QTest::keyClick(dialogo->btConfirma, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogo->result(), QDialog::Accepted);
+    EXPECT_EQ(turmasZero(2), 1);
 }
 
 } // namespace

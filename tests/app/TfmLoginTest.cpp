@@ -1,10 +1,12 @@
 #include "app/TfmLogin.h"
 #include "data/TdmDados.h"
 #include "data/sql/SqlScripts.h"
+#include "platform/shell/EnterAsTab.h"
 
 #include "DataModuleTest.h"
 #include "ScriptedDialogs.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -101,6 +103,46 @@ TEST_F(TfmLoginTest, AfterAFourthFailureTheNextClickEndsAtOnce) {
     tenta(QStringLiteral("dravolta"), QStringLiteral("qwembrxt"));
     EXPECT_EQ(dialogs().messages(), QStringList{kAbortado});
     EXPECT_EQ(login->result(), QDialog::Rejected);
+}
+
+// Enter as the user presses it, with the program's Enter-as-Tab in place.
+void enter() {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(TfmLoginTest, EnterMovesThroughTheBoxesAndOnlyTheFocusedOkConfirms) {
+    drav::EnterAsTab::instala();
+    QApplication::setActiveWindow(login.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    login->edLogin->setFocus();
+    digita(login->edLogin, QStringLiteral("dravolta"));
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), login->edSenha) << "Enter in LOGIN goes to SENHA";
+    EXPECT_TRUE(dialogs().shown().empty());
+    EXPECT_EQ(TfmLogin::TentativasLogin, 0) << "no login tried with an empty password";
+    EXPECT_TRUE(login->isVisible());
+    digita(login->edSenha, QStringLiteral("qwembrxt"));
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), login->btConfirma);
+    EXPECT_TRUE(login->isVisible());
+    enter();
+    EXPECT_EQ(login->result(), QDialog::Accepted);
+    EXPECT_TRUE(dm->LoginAceito);
+}
+
+TEST_F(TfmLoginTest, AFailedLoginByEnterLeavesTheFocusInTheLoginBox) {
+    drav::EnterAsTab::instala();
+    QApplication::setActiveWindow(login.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(login.get()));
+    digita(login->edLogin, QStringLiteral("dravolta"));
+    digita(login->edSenha, QStringLiteral("errada"));
+    login->btConfirma->setFocus();
+    enter();
+    EXPECT_EQ(TfmLogin::TentativasLogin, 1);
+    EXPECT_EQ(QApplication::focusWidget(), login->edLogin)
+        << "the queued Tab does not undo the refusal's focus";
+    EXPECT_TRUE(login->edLogin->text().isEmpty());
 }
 
 TEST_F(TfmLoginTest, BoxesForceCapitalsAndLimitsAndCancelRejects) {

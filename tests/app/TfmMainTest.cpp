@@ -87,6 +87,29 @@ struct Principal : ::testing::Test {
         registradas << classe;
         main->atualizaEntradas();
     }
+    // Login and company screens that accept at once, leaving the session as set.
+    void partidaAceita() {
+        registraPartida();
+        aceitaLogin();
+        dialogs().answerModal([](QDialog *d) {
+            EXPECT_TRUE(d->property(TelaDaPartida).toBool());
+            return int(QDialog::Accepted);
+        });
+    }
+    void registraPartida() {
+        registra(QStringLiteral("TfmLogin"),
+                 [this](QWidget *dono) { return std::make_unique<FormFalso>(dono, opcaoPartida); });
+        registra(QStringLiteral("TFLoginEmpresa"),
+                 [this](QWidget *dono) { return std::make_unique<FormFalso>(dono, opcaoPartida); });
+    }
+    void aceitaLogin() {
+        dialogs().answerModal([this](QDialog *d) {
+            EXPECT_TRUE(d->property(TelaDaPartida).toBool());
+            dados.LoginAceito = true;
+            return int(QDialog::Accepted);
+        });
+    }
+    int opcaoPartida = 0;
 };
 
 } // namespace
@@ -435,10 +458,31 @@ TEST_F(Principal, StatusBarPanels) {
     EXPECT_EQ(main->painel(3), QStringLiteral("ADMIN"));
 }
 
-TEST_F(Principal, StartWithoutLoginScreenFillsThePanels) {
+TEST_F(Principal, StartWithoutTheLoginOrCompanyScreenIsRefused) {
+    for (const char *falta : {"TfmLogin", "TFLoginEmpresa"}) {
+        SCOPED_TRACE(falta);
+        CatalogoTelas::instancia().limpa();
+        registraPartida();
+        CatalogoTelas::instancia().remove(QString::fromLatin1(falta));
+        dados.LoginAceito = false;
+        if (QByteArray(falta) != "TfmLogin")
+            aceitaLogin();
+        dialogs().answer(drav::dlg::Ok);
+        EXPECT_FALSE(main->inicia());
+        ASSERT_FALSE(dialogs().shown().empty());
+        EXPECT_EQ(dialogs().last().message.text,
+                  QStringLiteral("A tela %1 não está instalada no programa: o sistema não pode iniciar.")
+                      .arg(QString::fromLatin1(falta)));
+        EXPECT_EQ(dialogs().last().message.icon, drav::dlg::Icon::Critical);
+        dialogs().reset();
+    }
+}
+
+TEST_F(Principal, StartFillsThePanels) {
     dados.NomeEmpresaAtual = QStringLiteral("FAZENDA BOA VISTA");
     dados.SafraAtual = 2008;
     dados.UsuarioAtual = QStringLiteral("JOSE");
+    partidaAceita();
     EXPECT_TRUE(main->inicia());
     EXPECT_EQ(main->painel(1), QStringLiteral("FAZENDA BOA VISTA"));
     EXPECT_EQ(main->painel(2), QStringLiteral("2008"));
@@ -492,10 +536,11 @@ TEST_F(Principal, ChangingCompanyRefillsPanelsOneToThree) {
     dados.NomeEmpresaAtual = QStringLiteral("ANTIGA");
     dados.SafraAtual = 2008;
     dados.UsuarioAtual = QStringLiteral("JOSE");
+    partidaAceita();
     ASSERT_TRUE(main->inicia());
     const QString data = main->painel(4);
-    int opcao = 0;
-    registra(QStringLiteral("TFLoginEmpresa"), [&](QWidget *dono) { return std::make_unique<FormFalso>(dono, opcao); });
+    registra(QStringLiteral("TFLoginEmpresa"),
+             [&](QWidget *dono) { return std::make_unique<FormFalso>(dono, opcaoPartida); });
     dialogs().answerModal([&](QDialog *) {
         dados.NomeEmpresaAtual = QStringLiteral("NOVA");
         dados.SafraAtual = 2009;

@@ -167,4 +167,39 @@ TEST(SemTabela, DropsTheTablePrefix) {
     EXPECT_EQ(semTabela("nome"), "nome");
 }
 
+TEST(SqlConsultaNome, FindsTheShownColumnsByTheKeysWithinTheCompanyUnlessShared) {
+    struct Caso {
+        const char *nome;
+        QString tabela;
+        QStringList colunas, chaves;
+        QString esperado;
+    };
+    const Caso casos[] = {
+        {"per company",
+         "tbvariedade",
+         {"descricao"},
+         {"idvariedade"},
+         "SELECT tbvariedade.descricao FROM tbvariedade WHERE tbvariedade.idvariedade = :chave0 AND "
+         "tbvariedade.idempresa = :empresa"},
+        {"shared by every company",
+         "tbcidade",
+         {"nomecidade", "idestado", "idpais"},
+         {"idcidade"},
+         "SELECT tbcidade.nomecidade,tbcidade.idestado,tbcidade.idpais FROM tbcidade WHERE tbcidade.idcidade "
+         "= "
+         ":chave0"},
+        {"two keys",
+         "tbordem",
+         {"precounit"},
+         {"idordem", "idsafra"},
+         "SELECT tbordem.precounit FROM tbordem WHERE tbordem.idordem = :chave0 AND tbordem.idsafra = "
+         ":chave1 AND "
+         "tbordem.idempresa = :empresa"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(SqlConsultaNome(c.tabela, c.colunas, c.chaves).toStdString(), c.esperado.toStdString());
+    }
+}
+
 } // namespace

@@ -71,7 +71,7 @@ TEST_F(TFPesquisaTest, PreparaListsEveryRowTheFilterAllows) {
     p.Prepara();
     EXPECT_EQ(consultas, 1);
     EXPECT_EQ(ultima, "SELECT tbgleba.nomegleba,tbgleba.idgleba FROM tbgleba WHERE tbgleba.idempresa = 1 AND "
-                      "tbgleba.nomegleba LIKE '%'");
+                      "tbgleba.nomegleba LIKE '%' LIMIT 1000");
     EXPECT_EQ(nomes(p, "nomegleba"), QStringList({"CAFEZAL", "CANAVIAL", "MORRO"}));
     ASSERT_EQ(p.ComboBox1->count(), 2);
     EXPECT_EQ(p.ComboBox1->itemText(0), "Nome da Gleba");
@@ -95,7 +95,7 @@ TEST_F(TFPesquisaTest, ThreeQuickKeystrokesRunTheSearchOnce) {
     ASSERT_TRUE(esperaConsulta(1));
     QTest::qWait(400);
     EXPECT_EQ(consultas, 1);
-    EXPECT_TRUE(ultima.endsWith("tbgleba.nomegleba LIKE 'CAF%'")) << ultima.toStdString();
+    EXPECT_TRUE(ultima.endsWith("tbgleba.nomegleba LIKE 'CAF%' LIMIT 1000")) << ultima.toStdString();
     EXPECT_EQ(nomes(p, "nomegleba"), QStringList{"CAFEZAL"});
 }
 
@@ -240,6 +240,51 @@ TEST_F(TFPesquisaTest, TheOlderDialogListsCompaniesOfEveryCompany) {
     p.ComboBox1->setCurrentIndex(1);
     p.Pesquisa("FAZENDA D");
     EXPECT_EQ(nomes(p), QStringList{"FAZENDA DOIS"});
+}
+
+// At first sight: no column is cut while the grid has room, the grid's
+// width is filled, and no shown column lacks its caption.
+TEST_F(TFPesquisaTest, ColumnsFillTheGridAndEveryShownColumnHasItsCaption) {
+    conn().execute(QStringLiteral("INSERT INTO tbempresa (idempresa, nome, endereco, idcidade) VALUES "
+                                  "(3, 'FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA', 'RUA', 1)"));
+    TFPesquisa2 p;
+    p.Consultas = {{"Nome da Empresa", "nome", "tbempresa", "N"}, {"", "idempresa", "tbempresa", "N"}};
+    p.Prepara();
+    p.resize(640, 420);
+    p.show();
+    QCoreApplication::processEvents();
+    drav::ui::DbGrid *grade = p.DBGrid1;
+    const int nome = grade->gridModel()->columnOf(&p.QyPesquisa.fieldByName("nome"));
+    const int codigo = grade->gridModel()->columnOf(&p.QyPesquisa.fieldByName("idempresa"));
+    EXPECT_TRUE(grade->isColumnHidden(codigo)) << "a column without a caption is not shown";
+    EXPECT_EQ(p.ComboBox1->count(), 2) << "its key choice stays, by position";
+    int largura = 0;
+    for (int c = 0; c < grade->gridModel()->columnCount(); ++c) {
+        if (grade->isColumnHidden(c))
+            continue;
+        EXPECT_FALSE(grade->gridModel()->headerData(c, Qt::Horizontal).toString().isEmpty()) << c;
+        largura += grade->columnWidth(c);
+    }
+    EXPECT_GT(grade->columnWidth(nome), grade->fontMetrics().horizontalAdvance(
+                                            QStringLiteral("FAZENDA BOA VISTA DO ALTO RIO DOCE LTDA")))
+        << "the long name is not cut";
+    EXPECT_GE(largura, grade->viewport()->width() - 1) << "the columns fill the grid";
+}
+
+// Tens of thousands of rows: the list shows the first LimiteLinhas, and
+// typing narrows it to every row that starts so.
+TEST_F(TFPesquisaTest, ALongTableListsAtMostTheLimitAndTypingNarrowsIt) {
+    conn().execute(QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, "
+                                  "dataplantio, idvariedade, qtdhectare) "
+                                  "SELECT 100 + seq, CONCAT('LOTE ', LPAD(seq, 5, '0')), 1, 1, '2001-01-01', "
+                                  "1, 1 FROM seq_1_to_20000"));
+    TFPesquisa2 p;
+    glebas(p);
+    p.Prepara();
+    EXPECT_EQ(p.QyPesquisa.recordCount(), TFPesquisaBase::LimiteLinhas);
+    EXPECT_EQ(p.DBGrid1->rowCount(), TFPesquisaBase::LimiteLinhas);
+    p.Pesquisa("LOTE 1999");
+    EXPECT_EQ(nomes(p, "nomegleba").size(), 10) << "LOTE 19990 to LOTE 19999";
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "app/CatalogoTelas.h"
 #include "platform/SilentAbort.h"
+#include "platform/shell/EnterAsTab.h"
 
 #include "CadastroFixture.h"
 
@@ -318,6 +319,63 @@ TEST_F(TFEmpresaTest, WithoutACompanyTheHarvestTabAddsNothingAndSearchesCompanie
     EXPECT_EQ(form->PageControl1->currentIndex(), 0);
     EXPECT_EQ(form->ActIncluir->dataSource(), form->DtsEmpresa);
     EXPECT_EQ(form->EdtNome->text(), "FAZENDA DOIS");
+}
+
+// Company 2 shown while company 1 is current: the harvest tab lists, shows and
+// edits company 2's harvests only.
+TEST_F(TFEmpresaTest, TheHarvestTabOfAnotherCompanyListsAndEditsOnlyItsHarvests) {
+    mostra(form.get());
+    escolhe(QStringLiteral("Pesquisa de Empresas"), QStringLiteral("idempresa"), 2);
+    form->ActLocalizarExecute();
+    abreSafra();
+    dialogs().answerModal([](QDialog *d) {
+        auto *pesquisa = qobject_cast<TFPesquisa2 *>(d);
+        EXPECT_NE(pesquisa, nullptr);
+        if (!pesquisa)
+            return int(QDialog::Rejected);
+        auto &linhas = pesquisa->QyPesquisa;
+        EXPECT_EQ(linhas.recordCount(), 1);
+        for (linhas.first(); !linhas.eof(); linhas.next())
+            EXPECT_EQ(linhas.fieldByName("idempresa").asInteger(), 2);
+        EXPECT_TRUE(linhas.locate(QStringLiteral("idsafra"), 2010));
+        return int(QDialog::Accepted);
+    });
+    form->ActLocalizarExecute();
+    EXPECT_EQ(form->EdtDescricao->text(), "SAFRA DA DOIS");
+    form->ActAlterarExecute();
+    apaga(form->EdtDescricao);
+    digita(form->EdtDescricao, QStringLiteral("renomeada"));
+    form->ActGravarExecute();
+    semTransacao();
+    EXPECT_EQ(contaFora(QStringLiteral("SELECT COUNT(*) FROM tbsafra WHERE idempresa = 2 AND idsafra = 2010 "
+                                       "AND descricao = 'RENOMEADA'")),
+              1);
+    EXPECT_EQ(contaFora(QStringLiteral("SELECT COUNT(*) FROM tbsafra WHERE idempresa = 1 AND idsafra = 2010 "
+                                       "AND descricao = 'SAFRA 2010'")),
+              1)
+        << "the current company's harvest is untouched";
+}
+
+TEST_F(TFEmpresaTest, EnterOnTheFocusedCityButtonOpensTheSearch) {
+    drav::EnterAsTab::instala();
+    mostra(form.get());
+    form->ActAlterarExecute();
+    escolhe(QStringLiteral("Pesquisa de Cidades"), QStringLiteral("idcidade"), 2);
+    form->Button1->setFocus();
+    QTest::keyClick(form->Button1, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs().pending(), 0u);
+    EXPECT_EQ(form->EdtCidade->text(), "VITORIA");
+    EXPECT_EQ(dm->TbEmpresa.state(), State::Edit);
+
+    // Enter in a box moves on and never presses the button.
+    form->EdtEndereco->setFocus();
+    QTest::keyClick(form->EdtEndereco, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialogs().shown().size() == 1u);
+    form->ActCancelarExecute();
+    EXPECT_EQ(form->EdtCidade->text(), "BELO HORIZONTE");
+    semTransacao();
 }
 
 TEST_F(TFEmpresaTest, TheCatalogueOpensTheScreen) {

@@ -199,6 +199,13 @@ FieldDef &Dataset::fieldDef(const QString &name) {
     return defs_.back();
 }
 
+const FieldDef *Dataset::findFieldDef(const QString &name) const {
+    for (const FieldDef &def : defs_)
+        if (def.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &def;
+    return nullptr;
+}
+
 Field *Dataset::findField(const QString &name) const {
     for (const auto &f : fields_)
         if (f->fieldName().compare(name, Qt::CaseInsensitive) == 0)

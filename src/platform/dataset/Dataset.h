@@ -131,6 +131,8 @@ public:
     // Declared field properties, applied by name at every open.
     void defineFields(std::vector<FieldDef> defs);
     FieldDef &fieldDef(const QString &name);
+    // The declared properties of a field; null when none were declared.
+    const FieldDef *findFieldDef(const QString &name) const;
 
     State state() const { return state_; }
     bool isEditing() const { return state_ == State::Edit || state_ == State::Insert; }

@@ -40,8 +40,10 @@ int QtDialogService::message(const Message &m) {
     for (const auto &[ours, qt] : kButtons)
         if (m.buttons & ours)
             box.addButton(qt);
+    // Without a default of its own, the first of its buttons.
     for (const auto &[ours, qt] : kButtons)
-        if (m.defaultButton == ours)
+        if (m.defaultButton == ours ||
+            (m.defaultButton == NoButton && (m.buttons & ours) && !box.defaultButton()))
             box.setDefaultButton(qt);
     const int answer = box.exec();
     for (const auto &[ours, qt] : kButtons)

@@ -1,7 +1,9 @@
 #pragma once
 // Application-wide Enter-as-Tab: every Enter key press still reaches the
 // focused control, and a Tab press is queued behind it, so Enter also moves
-// the focus to the next control of the window (wrapping to the first).
+// the focus to the next control of the window (wrapping to the first). In
+// the program's dialogs an Enter in a box never presses the default button:
+// only a focused button answers to Enter.
 
 #include <QObject>
 
@@ -22,6 +24,8 @@ protected:
 private:
     static bool ehEnter(QEvent *evento);
     static bool ehAlvoDoTeclado(QObject *alvo);
+    static bool ehDialogoDoQt(const QObject *janela);
+    static bool ehEnterParaOBotaoPadrao(QObject *alvo);
 };
 
 } // namespace drav

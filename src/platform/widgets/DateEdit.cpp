@@ -120,13 +120,7 @@ bool DateEdit::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void DateEdit::leave() {
-    try {
-        (void)typedDate();
-    } catch (...) {
-        editor_->setFocus();
-        editor_->selectAll();
-        throw;
-    }
+    refusal_.guard(editor_, [this] { (void)typedDate(); });
 }
 
 // ---- bound ----
@@ -175,14 +169,8 @@ void DbDateEdit::writeField() {
 }
 
 void DbDateEdit::leave() {
-    try {
-        writeField();
-    } catch (...) {
-        lineEdit()->setFocus();
-        lineEdit()->selectAll();
-        throw;
-    }
-    refresh();
+    if (refusal_.guard(lineEdit(), [this] { writeField(); }))
+        refresh();
 }
 
 } // namespace drav::ui

@@ -10,6 +10,7 @@
 // focus and when it is read.
 
 #include "platform/widgets/FieldLink.h"
+#include "platform/widgets/LeaveRefusal.h"
 
 #include <QDate>
 #include <QWidget>
@@ -57,6 +58,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Runs when the box loses the focus.
     virtual void leave();
+    // Reports a date refused on leaving, once.
+    LeaveRefusal refusal_;
     // Whether the user may change the date now (bound boxes ask the dataset).
     virtual bool acceptsEdit() { return !readOnly_; }
 

@@ -112,15 +112,9 @@ void DbEdit::focusInEvent(QFocusEvent *event) {
 
 void DbEdit::focusOutEvent(QFocusEvent *event) {
     QLineEdit::focusOutEvent(event);
-    try {
-        writeField();
-    } catch (...) {
-        // The value was refused: the user corrects it where it was typed.
-        setFocus();
-        selectAll();
-        throw;
-    }
-    refresh();
+    // A refused value stays for the user to correct where it was typed.
+    if (refusal_.guard(this, [this] { writeField(); }))
+        refresh();
 }
 
 void DbEdit::keyPressEvent(QKeyEvent *event) {

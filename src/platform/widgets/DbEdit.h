@@ -7,6 +7,7 @@
 // post).
 
 #include "platform/widgets/FieldLink.h"
+#include "platform/widgets/LeaveRefusal.h"
 
 #include <QLineEdit>
 
@@ -51,6 +52,7 @@ private:
     QString typedText() const;
 
     FieldLink *link_;
+    LeaveRefusal refusal_;
     CharCase charCase_ = CharCase::Normal;
     bool dataReadOnly_ = false;
     int maxTextLength_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/widgets/DbGrid.h"
 
 #include <QHeaderView>
+#include <QTimer>
 
 namespace drav::ui {
 
@@ -75,6 +76,12 @@ void DbGrid::rebuildModel() {
     applyColumns();
 }
 
+void DbGrid::fitColumnsToContents() {
+    horizontalHeader()->setResizeContentsPrecision(200); // a long list is not measured whole
+    resizeColumnsToContents();
+    horizontalHeader()->setStretchLastSection(true);
+}
+
 void DbGrid::applyColumns() {
     if (!model_)
         return;
@@ -110,8 +117,24 @@ void DbGrid::followDataset() {
 void DbGrid::onCurrentChanged(const QModelIndex &current) {
     if (following_ || !model_ || !current.isValid())
         return;
+    if (current.row() != model_->currentRow() && rowLeaveCheck_) {
+        // The check may save the row, which moves the selection under this
+        // very change: the grid takes the dataset's row again afterwards.
+        QTimer::singleShot(0, this, [this] { followDataset(); });
+        if (!rowLeaveCheck_())
+            return;
+    }
     following_ = true;
-    model_->setCurrentRow(current.row());
+    try {
+        model_->setCurrentRow(current.row());
+    } catch (...) {
+        // The dataset stayed where it was (a refused post): the grid goes
+        // back to its row once the selection change is over, and keeps
+        // following it.
+        following_ = false;
+        QTimer::singleShot(0, this, [this] { followDataset(); });
+        throw;
+    }
     following_ = false;
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTableView>
 
+#include <functional>
 #include <vector>
 
 namespace drav::ui {
@@ -52,6 +53,12 @@ public:
     // The text shown in a cell (tests, exports).
     QString cellText(int row, int column) const;
     int rowCount() const;
+    // Each column as wide as its title and the first rows need, the last
+    // one taking what is left of the grid's width.
+    void fitColumnsToContents();
+    // Asked before the user moves the dataset to another row; false keeps
+    // the row (an editable grid saves the row being left first).
+    void setRowLeaveCheck(std::function<bool()> check) { rowLeaveCheck_ = std::move(check); }
 
 Q_SIGNALS:
     // A double click anywhere in the grid, on a row or not.
@@ -70,6 +77,7 @@ private:
     GridModel *model_ = nullptr;
     std::vector<GridColumn> columns_;
     bool following_ = false;
+    std::function<bool()> rowLeaveCheck_;
 };
 
 } // namespace drav::ui

@@ -72,6 +72,16 @@ TEST_F(Janela, EnterStillReachesTheFocusedControlOnce) {
     EXPECT_EQ(QApplication::focusWidget(), a);
 }
 
+TEST_F(Janela, AFocusMovedByTheEnterItselfStands) {
+    // A refused confirmation puts the focus back in the first box; the
+    // queued Tab must not carry it on to the second.
+    QObject::connect(botao, &QPushButton::clicked, a, [this] { a->setFocus(); });
+    botao->setAutoDefault(true); // as in a dialog: Enter presses it
+    botao->setFocus();
+    enter();
+    EXPECT_EQ(QApplication::focusWidget(), a);
+}
+
 TEST_F(Janela, KeypadEnterCountsToo) {
     QTest::keyClick(a, Qt::Key_Enter, Qt::KeypadModifier);
     QCoreApplication::processEvents();
@@ -100,4 +110,41 @@ TEST(EnterAsTab, WorksInDialogsToo) {
     QTest::keyClick(y, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), x);
+}
+
+TEST(EnterAsTab, InADialogOnlyAFocusedButtonAnswersEnter) {
+    drav::EnterAsTab::instala();
+    QDialog dialogo;
+    auto *layout = new QVBoxLayout(&dialogo);
+    auto *caixa = new QLineEdit(&dialogo);
+    auto *padrao = new QPushButton(QStringLiteral("&OK"), &dialogo);
+    auto *outro = new QPushButton(QStringLiteral("..."), &dialogo);
+    auto *ultima = new QLineEdit(&dialogo);
+    for (QWidget *w : {static_cast<QWidget *>(caixa), static_cast<QWidget *>(padrao),
+                       static_cast<QWidget *>(outro), static_cast<QWidget *>(ultima)})
+        layout->addWidget(w);
+    padrao->setDefault(true);
+    int cliquesPadrao = 0, cliquesOutro = 0;
+    QObject::connect(padrao, &QPushButton::clicked, [&] { ++cliquesPadrao; });
+    QObject::connect(outro, &QPushButton::clicked, [&] { ++cliquesOutro; });
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+
+    struct Caso {
+        QWidget *foco;
+        QWidget *depois;
+        int padrao, outro;
+    };
+    for (const Caso c : {Caso{caixa, padrao, 0, 0}, Caso{outro, ultima, 0, 1}, Caso{ultima, caixa, 0, 1},
+                         Caso{padrao, outro, 1, 1}}) {
+        SCOPED_TRACE(c.foco->metaObject()->className());
+        c.foco->setFocus();
+        QTest::keyClick(c.foco, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), c.depois);
+        EXPECT_EQ(cliquesPadrao, c.padrao);
+        EXPECT_EQ(cliquesOutro, c.outro);
+        EXPECT_TRUE(dialogo.isVisible());
+    }
 }

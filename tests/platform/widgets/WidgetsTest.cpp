@@ -3,6 +3,7 @@
 // fixed choices, and the grid.
 
 #include "platform/dataset/DatasetError.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DataActions.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
@@ -11,6 +12,7 @@
 #include "platform/widgets/DbMemo.h"
 #include "platform/widgets/ProgramFormats.h"
 
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QApplication>
@@ -320,6 +322,44 @@ TEST_F(WidgetsTest, DatasetActionsFollowTheState) {
     ds->close();
     EXPECT_FALSE(incluir.isEnabled());
     EXPECT_FALSE(gravar.isEnabled());
+}
+
+// A value refused as the control is left by a click: one message, shown
+// after the focus change, and the focus back in the control.
+TEST_F(WidgetsTest, AnInvalidValueLeftByAClickGivesOneMessageAndKeepsTheFocus) {
+    auto *data = liga(new ui::DbDateEdit, "data");
+    auto *nome = liga(new ui::DbEdit, "nome");
+    ds->edit();
+    data->lineEdit()->setFocus();
+    data->lineEdit()->selectAll();
+    digita(data->lineEdit(), "31022020");
+    drav::test::dialogs().answer(drav::dlg::Ok);
+    QTest::mouseClick(nome, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(drav::test::dialogs().shown().size(), 1u);
+    EXPECT_EQ(drav::test::dialogs().last().message.icon, drav::dlg::Icon::Critical);
+    EXPECT_EQ(QApplication::focusWidget(), data->lineEdit());
+    EXPECT_EQ(ds->fieldByName("data").asDate(), QDate(2020, 5, 17)) << "nothing written";
+    EXPECT_EQ(ds->state(), State::Edit);
+}
+
+TEST_F(WidgetsTest, AGridWhoseRowMoveIsRefusedKeepsFollowingItsDataset) {
+    auto *grade = new ui::DbGrid(&janela);
+    grade->setDataSource(fonte.get());
+    grade->show();
+    ds->edit();
+    ds->fieldByName("id").setAsInteger(2); // a key the server refuses
+    EXPECT_ANY_THROW(grade->selectionModel()->setCurrentIndex(
+        grade->model()->index(2, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ds->recNo(), 1);
+    EXPECT_EQ(grade->currentIndex().row(), 0) << "back on the dataset's row";
+    ds->cancel();
+    ds->last();
+    EXPECT_EQ(grade->currentIndex().row(), 2) << "still following";
+    grade->selectionModel()->setCurrentIndex(grade->model()->index(1, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(ds->recNo(), 2) << "and still moving it";
 }
 
 } // namespace
