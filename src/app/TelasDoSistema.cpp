@@ -7,6 +7,7 @@
 #include "app/TFLoginEmpresa.h"
 #include "app/TfmLogin.h"
 #include "app/TfmSobre.h"
+#include "collection/TfmMinidravTolvera.h"
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
 #include "labour/TFParametro.h"
@@ -31,4 +32,6 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),
                           [](QWidget *dono) { return std::make_unique<TFParametro>(dono); });
+    catalogo.registraForm(QStringLiteral("TfmMinidravTolvera"),
+                          [](QWidget *dono) { return std::make_unique<TfmMinidravTolvera>(*dmDados, dono); });
 }
