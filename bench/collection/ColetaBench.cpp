@@ -5,6 +5,7 @@
 
 #include "collection/ColetaTerminal.h"
 #include "data/sql/SqlScripts.h"
+#include "platform/collector/Protocol.h"
 #include "platform/db/Connection.h"
 
 #include "support/BenchServer.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace drav;
@@ -127,6 +129,15 @@ double carregaProducoes(db::Connection &conn, const QString &pasta) {
     return bench::milliseconds(t);
 }
 
+// The chunks of a full memory on an 8N1 line: ten bits a byte.
+double transferenciaSegundos(qsizetype registros, int baud) {
+    const std::size_t chunks = (std::size_t(registros) + collector::kRecordsPerChunk - 1) / collector::kRecordsPerChunk;
+    const std::vector<collector::Record> bloco(collector::kRecordsPerChunk,
+                                               collector::Record{"20240506060000", '4', "00005"});
+    const std::size_t bytes = chunks * (collector::kHeaderSize + encodeChunk(0, bloco).size() + collector::kCrcSize);
+    return double(bytes) * 10.0 / baud;
+}
+
 // One look-up per read, one duplicate query per entry, one insert per row.
 double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
     QElapsedTimer t;
@@ -185,15 +196,29 @@ int main(int argc, char **argv) {
     ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
     QTemporaryDir pasta;
 
+    // Best of three rounds each, taken in turns, so neither side alone meets
+    // a cold server or a busy machine.
     const QStringList grande = arquivo(50000);
     coleta::Resumo resumo;
-    const double conjunto = gravaEmConjunto(conn, grande, &resumo);
-    const double load = carregaProducoes(conn, pasta.path());
+    double conjunto = 1e300;
+    double load = 1e300;
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        limpa(conn, ponto);
+        conjunto = std::min(conjunto, gravaEmConjunto(conn, grande, &resumo));
+        load = std::min(load, carregaProducoes(conn, pasta.path()));
+    }
     std::printf("coleta de %lld registros: %.1f ms (%d produções, %d atestados, %d pontos)\n",
                 static_cast<long long>(grande.size()), conjunto, resumo.producoesGravadas, resumo.atestadosGravados,
                 resumo.pontosGravados);
     std::printf("LOAD DATA das %d produções: %.1f ms\n", resumo.producoesGravadas, load);
     std::printf("razão coleta / LOAD DATA: %.2f\n", load > 0 ? conjunto / load : 0.0);
+
+    // A full terminal against the time its records take on the line.
+    const QStringList cheio = arquivo(int(collector::kTerminalCapacity));
+    limpa(conn, ponto);
+    const double terminal = gravaEmConjunto(conn, cheio);
+    std::printf("terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
+                static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
 
     const QStringList pequeno = arquivo(5000);
     limpa(conn, ponto);
