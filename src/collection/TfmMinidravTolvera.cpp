@@ -33,6 +33,11 @@ namespace {
 const QString kSecao = QStringLiteral("MINIDRAVO");
 const QString kChave = QStringLiteral("COM");
 
+// The driver could not write the data file here.
+constexpr qint32 kFalhaLocal = 3;
+
+void erro(const QString &texto) { drav::dlg::message(QStringLiteral("Aviso"), texto, drav::dlg::Icon::Warning); }
+
 void mostraStatus(qint32 status, const QString &sucesso) {
     namespace st = drav::collector::status;
     if (status == st::Done && !sucesso.isEmpty())
@@ -42,9 +47,10 @@ void mostraStatus(qint32 status, const QString &sucesso) {
     else if (status == st::PortUnavailable)
         drav::dlg::aviso(QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
                                         "conectado na porta serial selecionada"));
+    else if (status == kFalhaLocal)
+        erro(QStringLiteral("Não foi possível gravar neste computador o arquivo com os dados do Mini-Dravolta. "
+                            "Nada foi coletado."));
 }
-
-void erro(const QString &texto) { drav::dlg::message(QStringLiteral("Aviso"), texto, drav::dlg::Icon::Warning); }
 
 QTableWidget *grade(const QStringList &titulos, const std::vector<int> &larguras, QWidget *pai) {
     auto *g = new QTableWidget(0, int(titulos.size()), pai);

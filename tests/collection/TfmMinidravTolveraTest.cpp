@@ -23,6 +23,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 using namespace drav;
 using namespace drav::test;
 using collector::Record;
@@ -225,6 +229,31 @@ TEST_F(TfmMinidravTolveraTest, NoTerminalStoresNothing) {
     EXPECT_EQ(dialogs().messages(), QStringList{kSemResposta});
     EXPECT_EQ(conta("select count(*) from tbproducao"), 0);
     EXPECT_FALSE(QDir(pasta.filePath(QStringLiteral("Backup"))).exists());
+}
+
+// Status 3: this computer could not write the data file. Never a success, and
+// the file of the collection before is not stored again.
+TEST_F(TfmMinidravTolveraTest, DataFileThatCannotBeWrittenIsNoSuccess) {
+    abre();
+    dialogs().answer(dlg::Ok);
+    clica(tela->Button2);
+    ASSERT_EQ(conta("select count(*) from tbproducao"), 2);
+    conn().execute(QStringLiteral("delete from tbproducao"));
+    rlimit antes{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &antes), 0);
+    const auto sinal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit pequeno = antes;
+    pequeno.rlim_cur = 64;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &pequeno), 0);
+    dialogs().answer(dlg::Ok);
+    clica(tela->Button2);
+    ::setrlimit(RLIMIT_FSIZE, &antes);
+    std::signal(SIGXFSZ, sinal);
+
+    ASSERT_EQ(dialogs().messages().size(), 2);
+    EXPECT_TRUE(dialogs().last().message.text.startsWith(QStringLiteral("Não foi possível gravar neste computador")));
+    EXPECT_EQ(conta("select count(*) from tbproducao"), 0);
+    EXPECT_EQ(tela->StGrid->rowCount(), 0);
 }
 
 TEST_F(TfmMinidravTolveraTest, DatabaseErrorShowsItsMessageAndNoSuccess) {
