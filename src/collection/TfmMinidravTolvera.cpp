@@ -197,11 +197,19 @@ QWidget *TfmMinidravTolvera::montaBotoes() {
 
 void TfmMinidravTolvera::preenchePortas() {
     ComboBox1->addItems(drav::collector::collectorPortNames(QFileInfo(bibliotecaDriver_).absolutePath()));
-    ComboBox1->setCurrentIndex(dados_.ArquivoConfig->readInteger(kSecao, kChave, 0));
+    ComboBox1->setCurrentIndex(configuracao().readInteger(kSecao, kChave, 0));
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfmMinidravTolvera::ComboBox1Change);
 }
 
-void TfmMinidravTolvera::ComboBox1Change(int indice) { dados_.ArquivoConfig->writeInteger(kSecao, kChave, indice); }
+void TfmMinidravTolvera::ComboBox1Change(int indice) { configuracao().writeInteger(kSecao, kChave, indice); }
+
+drav::IniFile &TfmMinidravTolvera::configuracao() {
+    if (dados_.ArquivoConfig)
+        return *dados_.ArquivoConfig;
+    if (!configuracaoPropria_)
+        configuracaoPropria_ = std::make_unique<drav::IniFile>(dados_.PastaPrograma + QStringLiteral("BdMysql.ini"));
+    return *configuracaoPropria_;
+}
 
 void TfmMinidravTolvera::showEvent(QShowEvent *evento) {
     QDialog::showEvent(evento);
@@ -312,7 +320,7 @@ void TfmMinidravTolvera::coleta() {
     opcoes.empresa = dados_.EmpresaAtual;
     opcoes.safra = dados_.SafraAtual;
     // [DRAVOLTA] is kept by hand: read afresh before connecting.
-    const ConfiguracaoBanco config = ConfiguracaoBanco::ler(drav::IniFile(dados_.ArquivoConfig->path()));
+    const ConfiguracaoBanco config = ConfiguracaoBanco::ler(drav::IniFile(configuracao().path()));
     opcoes.ponto = drav::coleta::conexaoPonto(config.ServidorDravolta, config.UsuarioDravolta, config.SenhaDravolta,
                                               config.PortaDravolta);
     opcoes.ponto.database = BancoDravolta;

@@ -5,9 +5,12 @@
 // calls the driver and shows the result.
 
 #include "platform/collector/CollectorDriver.h"
+#include "platform/ini/IniFile.h"
 
 #include <QDialog>
 #include <QTimer>
+
+#include <memory>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -102,8 +105,12 @@ private:
     void coleta();
     void mostraResultado(const drav::coleta::ResultadoColeta &resultado);
     void habilitaBotoes(bool habilitados);
+    // The data module's settings file, or one of this window's own on the
+    // same path before the data module read it.
+    drav::IniFile &configuracao();
 
     TdmDados &dados_;
     QString bibliotecaDriver_;
     bool coletando_ = false;
+    std::unique_ptr<drav::IniFile> configuracaoPropria_;
 };

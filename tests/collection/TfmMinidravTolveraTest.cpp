@@ -7,6 +7,7 @@
 #include "ScriptedDialogs.h"
 #include "TerminalSimulator.h"
 
+#include "app/CatalogoTelas.h"
 #include "collection/TfmMinidravTolvera.h"
 #include "platform/widgets/DateEdit.h"
 
@@ -303,4 +304,14 @@ TEST_F(TfmMinidravTolveraTest, ThePortIsStoredAsItsPositionInTheList) {
     tela.reset();
     tela = std::make_unique<TfmMinidravTolvera>(*dm, nullptr, biblioteca);
     EXPECT_EQ(tela->ComboBox1->currentText(), QStringLiteral("COM4"));
+}
+
+TEST_F(TfmMinidravTolveraTest, TheMainWindowsCatalogueOpensTheDialog) {
+    CatalogoTelas::instancia().limpa();
+    registraTelasDoSistema();
+    const CatalogoTelas::Tela *registrada = CatalogoTelas::instancia().tela(QStringLiteral("TfmMinidravTolvera"));
+    ASSERT_NE(registrada, nullptr);
+    dm->ArquivoConfig.reset();  // before the data module read its settings
+    EXPECT_TRUE(registrada->cria(nullptr)->inherits("TfmMinidravTolvera"));
+    CatalogoTelas::instancia().limpa();
 }
