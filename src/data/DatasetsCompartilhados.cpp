@@ -122,6 +122,7 @@ void TdmDados::ligaManipuladores() {
             continue;
         ds->setOnPostError(QyOnPostError);
         ds->setOnDeleteError(QyOnDeleteError);
+        ds->setOnReopenError(QyOnReopenError);
     }
 }
 
@@ -613,7 +614,7 @@ void TdmDados::configuraEstoque() {
 
     TbServico.setSql(QStringLiteral("select * from tbservico where idservico = :Pidservico and idempresa = :Pidempresa;"));
     grava(TbServico, UpdateServico, "tbservico", "idservico,nomeservico,observacao,idempresa",
-          "idservico,nomeservico,observacao,idempresa");
+          "idservico,nomeservico,observacao,idempresa", Nulls::Match);
     TbServico.setOnNewRecord(empresaAtual);
     campos(TbServico, {Campo("idservico"), Campo("nomeservico").obrigatorio(), Campo("observacao"),
                        Campo("idempresa").obrigatorio()});

@@ -1,5 +1,6 @@
 #include "data/ManipuladoresErro.h"
 
+#include "platform/dataset/DatasetError.h"
 #include "platform/dialogs/Dialogs.h"
 
 namespace dlg = drav::dlg;
@@ -14,15 +15,12 @@ void erroBanco(const DbError &e) {
     dlg::message(QStringLiteral("DravTolvera"), mensagemErroBanco(e), dlg::Icon::None, dlg::Ok);
 }
 
-// The caption of a required field left empty, from the standard text
-// "Field '<caption>' must have a value"; nullopt for any other error.
+// The caption of a required field left empty; nullopt for any other error,
+// whatever its text says.
 std::optional<QString> campoObrigatorio(const std::exception &erro) {
-    const QString texto = QString::fromUtf8(erro.what());
-    if (!texto.toUpper().contains(QStringLiteral("MUST HAVE A VALUE")))
-        return std::nullopt;
-    const int primeiro = texto.indexOf(u'\'');
-    const int segundo = primeiro < 0 ? -1 : texto.indexOf(u'\'', primeiro + 1);
-    return segundo < 0 ? QString() : texto.mid(primeiro + 1, segundo - primeiro - 1);
+    if (const auto *e = dynamic_cast<const drav::ds::RequiredFieldError *>(&erro))
+        return e->caption();
+    return std::nullopt;
 }
 
 } // namespace
@@ -63,5 +61,13 @@ ErrorAction QyOnDeleteError(drav::ds::Dataset &, const std::exception &erro) {
         aviso(QStringLiteral("Este registro esta ligado a outras Tabelas e não pode ser Excluído !!!"));
     else
         erroBanco(*e);
+    return ErrorAction::Abort;
+}
+
+ErrorAction QyOnReopenError(drav::ds::Dataset &, const std::exception &erro) {
+    const auto *e = dynamic_cast<const DbError *>(&erro);
+    if (!e)
+        return ErrorAction::Fail;
+    erroBanco(*e);
     return ErrorAction::Abort;
 }

@@ -289,3 +289,59 @@ TEST(MensagemErroBanco, HasNumberMessageAndState) {
 }
 
 } // namespace
+
+namespace {
+
+// Services are found by all their columns, notes included: empty notes
+// (NULL) must match, and notes of older programs (latin1 bytes) keep them.
+TEST_F(TdmDadosTest, AServiceWithEmptyNotesIsChangedAndDeletedAndNotesKeepTheirBytes) {
+    conn().executeScript(QStringLiteral("INSERT INTO tbservico VALUES (1, 'PODA', NULL, 1), "
+                                        "(2, 'ROCADA', x'6ee36f20e9', 1);"));
+    auto abreServico = [&](int id) {
+        dm->TbServico.close();
+        dm->TbServico.setParam(QStringLiteral("Pidservico"), id);
+        dm->TbServico.setParam(QStringLiteral("Pidempresa"), 1);
+        dm->TbServico.open();
+    };
+    abreServico(1);
+    dm->TbServico.edit();
+    dm->TbServico.fieldByName(QStringLiteral("nomeservico")).setAsString(QStringLiteral("PODA NOVA"));
+    EXPECT_NO_THROW(dm->TbServico.post());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM tbservico WHERE nomeservico = 'PODA NOVA'")), 1);
+    EXPECT_NO_THROW(dm->TbServico.remove());
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM tbservico WHERE idservico = 1")), 0);
+
+    abreServico(2);
+    EXPECT_EQ(dm->TbServico.fieldByName(QStringLiteral("observacao")).asString(), QStringLiteral("não é"));
+    dm->TbServico.edit();
+    dm->TbServico.fieldByName(QStringLiteral("nomeservico")).setAsString(QStringLiteral("ROCADA NOVA"));
+    EXPECT_NO_THROW(dm->TbServico.post());
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT HEX(observacao) FROM tbservico WHERE idservico = 2")).text(0, 0),
+              QStringLiteral("6EE36F20E9"));
+    EXPECT_TRUE(dialogs().messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A required field is recognised by the error's type: a server message that
+// happens to say the same words is a server error.
+TEST_F(TdmDadosTest, ARequiredFieldIsRecognisedByItsTypeNotItsText) {
+    const drav::db::DbError servidor(1644, QStringLiteral("Field 'nome' must have a value"), QStringLiteral("45000"));
+    dialogs().answer(dlg::Ok);
+    EXPECT_EQ(QyOnPostError(dm->TbTurma, servidor), drav::ds::ErrorAction::Abort);
+    EXPECT_TRUE(dialogs().messages().value(0).startsWith(QStringLiteral("Erro no banco de dados: 1644")))
+        << dialogs().messages().value(0).toStdString();
+    dialogs().reset();
+
+    abre(dm->TbTurma);
+    dm->TbTurma.append();
+    dialogs().answer(dlg::Ok);
+    EXPECT_THROW(dm->TbTurma.post(), drav::SilentAbort);
+    EXPECT_TRUE(dialogs().messages().value(0).startsWith(QStringLiteral("É obrigatório o preenchimento do campo ")))
+        << dialogs().messages().value(0).toStdString();
+    dm->TbTurma.cancel();
+}
+
+} // namespace

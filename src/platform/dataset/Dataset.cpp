@@ -249,6 +249,7 @@ void Dataset::append() {
     requireActive();
     requireWritable();
     checkBrowseMode();
+    settleDetails();
     returnPos_ = pos_;
     editBuf_.assign(fields_.size(), QVariant());
     oldBuf_.assign(fields_.size(), QVariant());
@@ -450,6 +451,8 @@ std::vector<QVariant> Dataset::rowValues(int index) const {
 
 void Dataset::moveTo(int index) {
     checkBrowseMode();
+    if (index != pos_)
+        settleDetails();
     const bool moved = index != pos_;
     pos_ = index;
     if (moved)
@@ -556,16 +559,34 @@ bool Dataset::locate(const QString &fieldNames, const QVariantList &values) {
 void Dataset::setMaster(Dataset *master) {
     if (masterLink_)
         disconnect(masterLink_);
+    if (master_)
+        master_->details_.removeAll(QPointer<Dataset>(this));
     master_ = master;
-    if (master)
+    if (master) {
+        master->details_.append(QPointer<Dataset>(this));
         masterLink_ = connect(master, &Dataset::currentChanged, this, [this] { onMasterChanged(); });
+    }
+}
+
+void Dataset::settleDetails() {
+    for (const QPointer<Dataset> &detail : std::as_const(details_))
+        if (detail)
+            detail->checkBrowseMode();
 }
 
 void Dataset::onMasterChanged() {
     if (!isActive() || !master_ || !master_->isActive())
         return;
+    checkBrowseMode();  // an edited row is posted, never dropped with the reopen
     close();
-    open();
+    try {
+        open();
+    } catch (const SilentAbort &) {
+        throw;
+    } catch (const std::exception &error) {
+        if (!onReopenError_ || onReopenError_(*this, error) != ErrorAction::Abort)
+            throw;
+    }
 }
 
 } // namespace drav::ds

@@ -162,6 +162,11 @@ public:
     void setAfterPost(DatasetHook hook) { afterPost_ = std::move(hook); }
     void setOnPostError(ErrorHandler handler) { onPostError_ = std::move(handler); }
     void setOnDeleteError(ErrorHandler handler) { onDeleteError_ = std::move(handler); }
+    // A detail that fails to reopen after its master's row changed (the
+    // master's post stands: it was written) stays closed and hands the error
+    // here; Abort: the handler showed it. Without a handler, or on Fail, the
+    // error reaches whoever moved the master.
+    void setOnReopenError(ErrorHandler handler) { onReopenError_ = std::move(handler); }
 
     // The row the fields read (the inserted row while inserting); -1 if none.
     int currentIndex() const;
@@ -195,6 +200,9 @@ private:
     void sqlChanged();
     void bindMasterParams();
     void onMasterChanged();
+    // Before this dataset's current row changes: each detail that edits a
+    // row posts it (or cancels it when unchanged); a refusal stops the move.
+    void settleDetails();
     void buildFields();
     void moveTo(int index);
     void materialize();
@@ -246,9 +254,10 @@ private:
     std::optional<QStringList> primaryKey_;
     QPointer<Dataset> master_;
     QMetaObject::Connection masterLink_;
+    QList<QPointer<Dataset>> details_;
 
     DatasetHook onNewRecord_, afterInsert_, beforePost_, afterPost_;
-    ErrorHandler onPostError_, onDeleteError_;
+    ErrorHandler onPostError_, onDeleteError_, onReopenError_;
 };
 
 } // namespace drav::ds

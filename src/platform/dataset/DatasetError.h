@@ -20,17 +20,21 @@ private:
     QString message_;
 };
 
-// A required field left empty at post. The text is the platform's standard
-// one, which the shared post-error handler recognises and turns into its
-// Portuguese message: Field '<label or name>' must have a value.
+// A required field left empty at post, with the platform's standard text
+// Field '<label or name>' must have a value. Handlers recognise it by its
+// type (a server message may say the same words).
 class RequiredFieldError : public DatasetError {
 public:
     RequiredFieldError(const Field &field, const QString &displayName)
-        : DatasetError(QStringLiteral("Field '%1' must have a value").arg(displayName)), field_(&field) {}
+        : DatasetError(QStringLiteral("Field '%1' must have a value").arg(displayName)), field_(&field),
+          caption_(displayName) {}
     const Field &field() const { return *field_; }
+    // The field's label, or its name when it has none.
+    const QString &caption() const { return caption_; }
 
 private:
     const Field *field_;
+    QString caption_;
 };
 
 // An update or delete that found no row to touch: someone else changed or

@@ -4,6 +4,7 @@
 #include "platform/format/Numbers.h"
 
 #include <QLocale>
+#include <QStringDecoder>
 
 #include <cmath>
 
@@ -148,11 +149,21 @@ QVariant toDateTime(const QVariant &v) {
     return dt;
 }
 
+// Bytes of a blob as text: UTF-8 where they are, else latin1 (notes written
+// by older programs).
+QString bytesText(const QByteArray &bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? QString::fromLatin1(bytes) : text;
+}
+
 // Text of a value held by a field of `type`.
 QString textOf(FieldType type, const QVariant &v) {
     if (isNullValue(v))
         return {};
     switch (type) {
+    case FieldType::Blob:
+        return v.typeId() == QMetaType::QByteArray ? bytesText(v.toByteArray()) : v.toString();
     case FieldType::Integer:
         return v.typeId() == QMetaType::QString ? v.toString() : plainInteger(v);
     case FieldType::Float:

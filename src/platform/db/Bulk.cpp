@@ -32,18 +32,31 @@ BulkInsert::BulkInsert(Connection &connection, const QString &table, const QStri
 void BulkInsert::add(const std::vector<QVariant> &row) {
     if (int(row.size()) != columns_)
         refuse(QStringLiteral("A linha tem %1 valores para %2 colunas.").arg(row.size()).arg(columns_));
-    // Every literal first: a value with none leaves the chunk as it was.
-    QString values = QStringLiteral("(");
-    for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i)
-            values += u',';
-        values += conn_.literal(row[i]);
+    if (pending_ == 0) {
+        statement_.clear();
+        statement_.reserve(bytesPerStatement_ + 1024);
+        statement_ += head_;
     }
-    values += u')';
-    if (pending_ > 0 && statement_.size() + values.size() > bytesPerStatement_)
+    const qsizetype before = statement_.size();
+    try {
+        statement_ += pending_ ? QStringLiteral(",(") : QStringLiteral("(");
+        for (std::size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                statement_ += u',';
+            statement_ += conn_.literal(row[i]);
+        }
+        statement_ += u')';
+    } catch (...) {
+        statement_.truncate(before);  // a value with no literal leaves the chunk as it was
+        throw;
+    }
+    // A row that overflows the chunk goes first in the next one.
+    if (pending_ > 0 && statement_.size() > bytesPerStatement_) {
+        const QString overflow = statement_.mid(before + 1);
+        statement_.truncate(before);
         send();
-    statement_ += pending_ ? QStringLiteral(",") : head_;
-    statement_ += values;
+        statement_ = head_ + overflow;
+    }
     if (++pending_ >= rowsPerStatement_)
         send();
 }

@@ -28,8 +28,9 @@ namespace drav::db {
 // rows of earlier chunks for the caller's guard to roll back.
 class BulkInsert {
 public:
-    // `rowsPerStatement` and `bytesPerStatement` bound each statement (the
-    // server's max_allowed_packet is 16 MiB by default).
+    // `rowsPerStatement` and `bytesPerStatement` (characters of the
+    // statement) bound each chunk; the server's max_allowed_packet is 16 MiB
+    // by default.
     BulkInsert(Connection &connection, const QString &table, const QStringList &columns,
                int rowsPerStatement = 1000, int bytesPerStatement = 1 << 20);
     // Rows still pending are dropped, never written behind the caller's back:

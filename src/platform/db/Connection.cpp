@@ -276,6 +276,34 @@ QByteArray escaped(st_mysql *mysql, const QByteArray &text) {
 
 QString quoted(const QString &text) { return u'\'' + text + u'\''; }
 
+// Fixed-width digits; dates and times are written by hand in the bulk path's
+// inner loop (QDate::toString parses its format at every call).
+void appendDigits(QString &out, int value, int width) {
+    char digits[8];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = char('0' + value % 10);
+    out.append(QLatin1StringView(digits, width));
+}
+
+// "a-b-c" / "a:b:c": the first part `firstWidth` digits, the others two.
+QString threeParts(int a, int firstWidth, char16_t separator, int b, int c) {
+    QString out;
+    out.reserve(firstWidth + 6);
+    appendDigits(out, a, firstWidth);
+    out += QChar(separator);
+    appendDigits(out, b, 2);
+    out += QChar(separator);
+    appendDigits(out, c, 2);
+    return out;
+}
+
+QString isoDate(const QDate &d) {
+    if (d.year() < 1 || d.year() > 9999)
+        return d.toString(Qt::ISODate);
+    return threeParts(d.year(), 4, u'-', d.month(), d.day());
+}
+QString isoTime(const QTime &t) { return threeParts(t.hour(), 2, u':', t.minute(), t.second()); }
+
 // Literals of every type but text; nullopt for text (and anything else that
 // is written as its text).
 std::optional<QString> typedLiteral(const QVariant &v) {
@@ -298,15 +326,15 @@ std::optional<QString> typedLiteral(const QVariant &v) {
         return numberLiteral(v.toDouble());
     case QMetaType::QDate: {
         const QDate d = v.toDate();
-        return d.isValid() ? quoted(d.toString(QStringLiteral("yyyy-MM-dd"))) : QStringLiteral("NULL");
+        return d.isValid() ? quoted(isoDate(d)) : QStringLiteral("NULL");
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
-        return t.isValid() ? quoted(t.toString(QStringLiteral("HH:mm:ss"))) : QStringLiteral("NULL");
+        return t.isValid() ? quoted(isoTime(t)) : QStringLiteral("NULL");
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? quoted(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QStringLiteral("NULL");
+        return dt.isValid() ? quoted(isoDate(dt.date()) + u' ' + isoTime(dt.time())) : QStringLiteral("NULL");
     }
     default:
         return std::nullopt;
@@ -316,8 +344,12 @@ std::optional<QString> typedLiteral(const QVariant &v) {
 QString literalOf(st_mysql *mysql, const QVariant &v) {
     if (std::optional<QString> typed = typedLiteral(v))
         return *std::move(typed);
-    const QByteArray text = v.typeId() == QMetaType::QByteArray ? v.toByteArray() : utf8(v.toString());
-    return quoted(QString::fromUtf8(escaped(mysql, text)));
+    // Bytes go as a hex literal: exactly those bytes, whatever the character sets.
+    if (v.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = v.toByteArray();
+        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+    }
+    return quoted(QString::fromUtf8(escaped(mysql, utf8(v.toString()))));
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "DatasetFixture.h"
 
+#include "platform/dataset/Transaction.h"
+
 #include <functional>
 
 using drav::ds::Dataset;
@@ -372,4 +374,66 @@ TEST_F(DatasetTest, DetailFollowsTheMastersCurrentRow) {
     detalhe->close();
     grupos->next();
     EXPECT_FALSE(detalhe->isActive());
+}
+
+TEST_F(DatasetTest, ADetailThatFailsToReopenLeavesTheMastersPostStanding) {
+    auto grupos = query(QStringLiteral("select * from tbgrupo where idempresa = 1 order by idgrupo"));
+    auto detalhe = query(QStringLiteral("select * from tboperacao where idgrupo = :IDGRUPO and idempresa = :idempresa"));
+    detalhe->setMaster(grupos.get());
+    std::vector<QString> shown;
+    detalhe->setOnReopenError([&](Dataset &, const std::exception &e) {
+        shown.push_back(QString::fromUtf8(e.what()));
+        return drav::ds::ErrorAction::Abort;
+    });
+    grupos->open();
+    detalhe->open();
+    database->openConnection()->execute(QStringLiteral("RENAME TABLE tboperacao TO tboperacao_fora"));
+    {
+        drav::ds::TransactionGuard guard(conn());
+        grupos->edit();
+        grupos->fieldByName(QStringLiteral("nomegrupo")).setAsString(QStringLiteral("COLHEITA MANUAL"));
+        EXPECT_NO_THROW(grupos->post());
+        guard.commit();
+    }
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(detalhe->isActive());
+    EXPECT_EQ(text(QStringLiteral("SELECT nomegrupo FROM tbgrupo WHERE idgrupo = 1 AND idempresa = 1")),
+              QStringLiteral("COLHEITA MANUAL"));
+
+    // Without a handler the error reaches whoever moved the master.
+    database->openConnection()->execute(QStringLiteral("RENAME TABLE tboperacao_fora TO tboperacao"));
+    detalhe->setOnReopenError({});
+    detalhe->open();
+    database->openConnection()->execute(QStringLiteral("RENAME TABLE tboperacao TO tboperacao_fora"));
+    EXPECT_THROW(grupos->next(), drav::db::DbError);
+}
+
+TEST_F(DatasetTest, AMastersMoveNeverDropsADetailRowBeingEdited) {
+    auto grupos = query(QStringLiteral("select * from tbgrupo where idempresa = 1 order by idgrupo"));
+    auto detalhe = query(QStringLiteral("select * from tboperacao where idgrupo = :IDGRUPO and idempresa = :idempresa "
+                                        "order by idoperacao"));
+    detalhe->setMaster(grupos.get());
+    grupos->open();
+    detalhe->open();
+
+    // A changed row is posted before the master moves.
+    detalhe->edit();
+    detalhe->fieldByName(QStringLiteral("nomeoperacao")).setAsString(QStringLiteral("Derriça manual"));
+    grupos->next();
+    EXPECT_EQ(text(QStringLiteral("SELECT nomeoperacao FROM tboperacao WHERE idoperacao = 10 AND idempresa = 1")),
+              QStringLiteral("Derriça manual"));
+    EXPECT_EQ(detalhe->fieldByName(QStringLiteral("nomeoperacao")).asString(), QStringLiteral("Adubação"));
+
+    // A row the server refuses stops the master where it is, the typed values kept.
+    detalhe->append();
+    detalhe->fieldByName(QStringLiteral("idoperacao")).setAsInteger(10);  // taken in this company
+    detalhe->fieldByName(QStringLiteral("idempresa")).setAsInteger(1);
+    detalhe->fieldByName(QStringLiteral("idgrupo")).setAsInteger(2);
+    EXPECT_THROW(grupos->first(), drav::db::DbError);
+    EXPECT_EQ(grupos->fieldByName(QStringLiteral("idgrupo")).asInteger(), 2);
+    EXPECT_EQ(detalhe->state(), drav::ds::State::Insert);
+    EXPECT_EQ(detalhe->fieldByName(QStringLiteral("idoperacao")).asInteger(), 10);
+    detalhe->cancel();
+    grupos->first();
+    EXPECT_EQ(detalhe->recordCount(), 2);
 }

@@ -371,3 +371,34 @@ TEST_F(DatasetTest, TypedNumbersFollowTheProgramsFormatsOrAreRefusedNamingTheFie
     d->post();
     EXPECT_EQ(text(f("SELECT qtdunit FROM tbproducao WHERE idproducao = 1")), f("7.25"));
 }
+
+// A server whose global sql_mode is a MySQL 5.7/8 default refuses zero dates;
+// the schema's date columns default to them.
+TEST_F(DatasetTest, AZeroDateIsReadEditedAndSavedUnderAStrictServerMode) {
+    auto admin = database->openConnection();
+    const QString before = admin->query(f("SELECT @@GLOBAL.sql_mode")).text(0, 0);
+    admin->execute(f("SET GLOBAL sql_mode = 'ONLY_FULL_GROUP_BY,STRICT_TRANS_TABLES,NO_ZERO_IN_DATE,NO_ZERO_DATE,"
+                     "ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'"));
+    std::unique_ptr<drav::db::Connection> strict;
+    try {
+        strict = database->openConnection();
+    } catch (...) {
+        admin->execute(f("SET GLOBAL sql_mode = :m"), {{f("m"), before}});
+        throw;
+    }
+    admin->execute(f("SET GLOBAL sql_mode = :m"), {{f("m"), before}});
+    EXPECT_TRUE(strict->query(f("SELECT @@SESSION.sql_mode")).text(0, 0).contains(f("STRICT_TRANS_TABLES")));
+
+    const UpdateSql update = updateProducao();
+    Dataset d(*strict, f("TbProducao"));
+    d.setSql(f("select * from tbproducao where idproducao = 2"));
+    d.setUpdateSql(&update);
+    d.open();
+    EXPECT_FALSE(d.fieldByName(f("data")).asDate().isValid());
+    d.edit();
+    d.fieldByName(f("obs")).setAsString(f("editada"));
+    d.post();
+    EXPECT_EQ(text(f("SELECT CONCAT(data, ' ', obs) FROM tbproducao WHERE idproducao = 2")), f("0000-00-00 editada"));
+    strict->execute(f("INSERT INTO tbproducao (idempresa, data) VALUES (1, '0000-00-00')"));
+    EXPECT_EQ(scalar(f("SELECT COUNT(*) FROM tbproducao WHERE data = '0000-00-00'")), 2);
+}

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using drav::db::Connection;
 using drav::db::DbError;
 using drav::db::Param;
@@ -169,6 +171,58 @@ TEST(ScriptSplitting, StatementsAreTakenLiterally) {
     EXPECT_EQ(parts[0], QStringLiteral("A ';'"));
     EXPECT_EQ(parts[1], QStringLiteral("B \"x\\\";\""));
     EXPECT_EQ(parts[2], QStringLiteral("C `a;b`"));
+}
+
+} // namespace
+
+namespace {
+
+// Text a latin1 column cannot hold and a NUL byte each have one outcome.
+TEST_F(ConnectionTest, TextOutsideLatin1IsRefusedAndANulByteIsStoredAsIs) {
+    const QString insert = QStringLiteral("INSERT INTO tbfilho (idpai, texto) VALUES (1, :t)");
+    const QString last = QStringLiteral("SELECT texto FROM tbfilho WHERE idfilho = LAST_INSERT_ID()");
+    // The server's latin1 is cp1252: the euro sign is one of its characters.
+    conn().execute(insert, {{QStringLiteral("t"), QStringLiteral("R$ 5 ou € 1")}});
+    EXPECT_EQ(conn().query(last).text(0, 0), QStringLiteral("R$ 5 ou € 1"));
+
+    const QString withNul = QStringLiteral("antes") + QChar(0) + QStringLiteral("depois");
+    conn().execute(insert, {{QStringLiteral("t"), withNul}});
+    EXPECT_EQ(conn().query(last).text(0, 0), withNul);
+
+    const qint64 before = count(QStringLiteral("tbfilho"));
+    try {
+        conn().execute(insert, {{QStringLiteral("t"), QStringLiteral("café ☕ \U0001F600")}});
+        ADD_FAILURE() << "an emoji was stored in a latin1 column";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.code(), 1366u) << e.message().toStdString();
+    }
+    EXPECT_EQ(count(QStringLiteral("tbfilho")), before);
+}
+
+// Notes written by older programs are latin1 bytes: they go and come back as they are.
+TEST_F(ConnectionTest, BlobBytesAreWrittenAndReadExactly) {
+    conn().execute(QStringLiteral("CREATE TABLE tbnota (id INT PRIMARY KEY, obs BLOB) DEFAULT CHARSET=latin1"));
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    conn().execute(QStringLiteral("INSERT INTO tbnota VALUES (1, :b)"), {{QStringLiteral("b"), every}});
+    const auto r = conn().query(QStringLiteral("SELECT obs FROM tbnota WHERE obs = :b"), {{QStringLiteral("b"), every}});
+    ASSERT_EQ(r.rowCount(), 1);
+    EXPECT_EQ(r.value(0, 0).toByteArray(), every);
+}
+
+// Numbers keep their digits whatever the process locale (pt_BR in the tests).
+TEST_F(ConnectionTest, NumbersAreReadAndWrittenInCNotationUnderTheUsersLocale) {
+    conn().execute(QStringLiteral("INSERT INTO tbfilho (idpai, valor, real_) VALUES (1, :v, :r)"),
+                   {{QStringLiteral("v"), 1234.56}, {QStringLiteral("r"), 0.1}});
+    const auto r = conn().query(QStringLiteral("SELECT valor, real_, SUM(valor) FROM tbfilho"));
+    EXPECT_EQ(r.text(0, 0), QStringLiteral("1234.56"));
+    EXPECT_DOUBLE_EQ(r.real(0, 0), 1234.56);
+    EXPECT_DOUBLE_EQ(r.value(0, 0).toDouble(), 1234.56);
+    EXPECT_EQ(r.value(0, 0).typeId(), QMetaType::Double);
+    EXPECT_DOUBLE_EQ(r.real(0, 1), 0.1);
+    EXPECT_EQ(r.integer(0, 2), 1234);
+    EXPECT_THROW(conn().execute(QStringLiteral("SELECT :v"), {{QStringLiteral("v"), std::nan("")}}), DbError);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 
 #include <QThread>
 
+#include <thread>
+
 #include <gtest/gtest.h>
 
 using drav::db::Connection;
@@ -119,12 +121,56 @@ TEST_F(TransactionEndTest, ALockWaitTimeoutUndoesTheWholeTransaction) {
     EXPECT_FALSE(serverInTransaction(conn()));
 }
 
+TEST_F(TransactionEndTest, ADeadlockVictimIsToldAndWritesNothingMore) {
+    conn().execute(QStringLiteral("INSERT INTO tbturma VALUES (2, 'CAPINA')"));
+    for (Connection *c : {&conn(), outra.get()})
+        c->execute(QStringLiteral("SET SESSION innodb_lock_wait_timeout = 10"));
+    // The other transaction weighs more, so the server picks ours as the victim.
+    outra->execute(QStringLiteral("START TRANSACTION"));
+    for (int id = 100; id < 150; ++id)
+        outra->execute(QStringLiteral("INSERT INTO tbturma VALUES (:id, 'PESO')"), {{QStringLiteral("id"), id}});
+    outra->execute(QStringLiteral("UPDATE tbturma SET nome = 'OUTRA' WHERE idturma = 2"));
+    {
+        TransactionGuard guard(conn());
+        insere(3);
+        conn().execute(QStringLiteral("UPDATE tbturma SET nome = 'NOSSA' WHERE idturma = 1"));
+        std::thread waits([this] {
+            try {
+                outra->execute(QStringLiteral("UPDATE tbturma SET nome = 'OUTRA' WHERE idturma = 1"));
+            } catch (const DbError &) {
+                // the server chose the other victim: the checks below say so
+            }
+        });
+        QThread::msleep(300);
+        try {
+            conn().execute(QStringLiteral("UPDATE tbturma SET nome = 'NOSSA' WHERE idturma = 2"));
+            ADD_FAILURE() << "no deadlock";
+        } catch (const TransactionEndedError &e) {
+            EXPECT_EQ(e.code(), 1213u);
+        }
+        waits.join();
+        EXPECT_THROW(insere(4), TransactionEndedError);
+        guard.rollback();
+    }
+    outra->execute(QStringLiteral("ROLLBACK"));
+    EXPECT_EQ(gravadas(3), 0);
+    EXPECT_EQ(gravadas(4), 0);
+    EXPECT_FALSE(serverInTransaction(conn()));
+}
+
 TEST_F(TransactionEndTest, AnIdleConnectionTheServerDroppedIsMadeAgainWithItsSession) {
     mata(conn());
     const auto r = conn().query(QStringLiteral("SELECT @@SESSION.sql_mode, @@SESSION.tx_isolation"));
     EXPECT_FALSE(r.text(0, 0).contains(QStringLiteral("ONLY_FULL_GROUP_BY")));
     EXPECT_TRUE(r.text(0, 0).contains(QStringLiteral("NO_AUTO_VALUE_ON_ZERO")));
     EXPECT_EQ(r.text(0, 1), QStringLiteral("READ-COMMITTED"));
+}
+
+TEST_F(TransactionEndTest, AConnectionPastTheServersWaitTimeoutIsMadeAgain) {
+    conn().execute(QStringLiteral("SET SESSION wait_timeout = 1"));
+    QThread::msleep(2500);
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbturma")).integer(0, 0), 1);
+    EXPECT_NE(conn().query(QStringLiteral("SELECT @@SESSION.wait_timeout")).integer(0, 0), 1) << "a new session";
 }
 
 TEST_F(TransactionEndTest, AKeptTransactionTheServerEndedIsNotKept) {
