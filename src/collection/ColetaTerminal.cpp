@@ -18,7 +18,6 @@ namespace {
 
 const QString kNaoCadastrado = QStringLiteral("Button Não Cadastrado ==>");
 const QString kObsAtestado = QStringLiteral("ATESTADO MEDICO");
-const QString kFormatoData = QStringLiteral("dd/MM/yyyy");
 constexpr int kPosicaoTipo = 25;  // from 0
 constexpr int kLarguraValor = 5;
 
@@ -26,7 +25,7 @@ ErroColeta linhaInvalida(int linha, const QString &motivo) {
     return ErroColeta(QStringLiteral("Linha %1 do arquivo coletado: %2. Nada foi gravado.").arg(linha).arg(motivo));
 }
 
-QDate dataDaLinha(const QString &linha) {
+QDate dataDaLinha(QStringView linha) {
     bool ok[3];
     const int ano = linha.mid(1, 4).toInt(&ok[0]);
     const int mes = linha.mid(5, 2).toInt(&ok[1]);
@@ -34,6 +33,14 @@ QDate dataDaLinha(const QString &linha) {
     if (!ok[0] || !ok[1] || !ok[2])
         return {};
     return QDate(ano, mes, dia);
+}
+
+// "hh:mm:ss" from positions 10-15.
+QString horaDaLinha(QStringView linha) {
+    QString hora;
+    hora.reserve(8);
+    hora.append(linha.mid(9, 2)).append(u':').append(linha.mid(11, 2)).append(u':').append(linha.mid(13, 2));
+    return hora;
 }
 
 bool tipoConhecido(QChar tipo) { return tipo == u'F' || tipo == u'3' || tipo == u'4'; }
@@ -69,6 +76,16 @@ QString textoQuantidade(double q) {
     if (texto.endsWith(u'.'))
         texto.chop(1);
     return texto.replace(u'.', u',');
+}
+
+// dd/MM/yyyy, the way the grids show dates; empty for no date.
+QString textoData(const QDate &data) {
+    if (!data.isValid())
+        return {};
+    return QStringLiteral("%1/%2/%3")
+        .arg(data.day(), 2, 10, QLatin1Char('0'))
+        .arg(data.month(), 2, 10, QLatin1Char('0'))
+        .arg(data.year(), 4, 10, QLatin1Char('0'));
 }
 
 double duasCasas(double q) { return std::round(q * 100.0) / 100.0; }
@@ -278,7 +295,7 @@ private:
 
     void mostra(const TRecProducao &p, const QString &quantidade) {
         resultado_.producao.push_back({QString::number(p.idordem), QString::number(p.idcolaborador), p.nome,
-                                       quantidade, p.data.toString(kFormatoData), p.hora});
+                                       quantidade, textoData(p.data), p.hora});
     }
 
     void producao(const TRecProducao &p, db::BulkInsert &linhas) {
@@ -299,7 +316,7 @@ private:
 
     void atestado(const TRecProducao &p, db::BulkInsert &linhas) {
         const QDate dia = dataAtestado(p.qtdunit, p.data);
-        mostra(p, dia.toString(kFormatoData));
+        mostra(p, textoData(dia));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;
@@ -389,7 +406,7 @@ void gravaBancoPonto(const OpcoesColeta &opcoes, const std::vector<std::pair<QSt
 
 void mostraPontos(const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
     for (const TRecPonto *p : pontos)
-        resultado.pontos.push_back({p->data.toString(kFormatoData), p->hora, p->matricula, p->nome});
+        resultado.pontos.push_back({textoData(p->data), p->hora, p->matricula, p->nome});
 }
 
 QString mensagemDe(const std::exception &e) {
@@ -414,7 +431,7 @@ Leitura separaLinhas(const QStringList &linhas) {
         }
         TRecTexto r{i + 1,
                     dataDaLinha(linha),
-                    linha.mid(9, 2) + u':' + linha.mid(11, 2) + u':' + linha.mid(13, 2),
+                    horaDaLinha(linha),
                     tipo,
                     linha.mid(kPosicaoTipo + 1, kLarguraValor)};
         confereValor(r);
