@@ -28,27 +28,31 @@ const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
 constexpr int kColaboradores = 60;
 constexpr int kOrdens = 20;
 
-QString memoria(int i) { return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0')); }
+QString memoria(int i) {
+    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+}
 
 void semeia(db::Connection &conn) {
     conn.executeScript(data::schemaScript());
-    QString sql = QStringLiteral(
-        "SET FOREIGN_KEY_CHECKS = 0;"
-        "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
-        "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
+    QString sql =
+        QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;"
+                       "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
+                       "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
     for (int i = 1; i <= kColaboradores; ++i)
         sql += QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
                               "demitido) VALUES (%1, 'COLABORADOR %1', 1, 0, '%2', 'N');")
                    .arg(i)
                    .arg(memoria(i));
     for (int o = 1; o <= kOrdens; ++o)
-        sql += QStringLiteral("INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
+        sql += QStringLiteral(
+                   "INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
                    .arg(o);
     conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
 }
 
 QString linha(const QDateTime &quando, char tipo, const QString &valor) {
-    return QStringLiteral(" %1          %2%3").arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
+    return QStringLiteral(" %1          %2%3")
+        .arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
 }
 
 // A field day after another: an order, a run of reads with quantities, now
@@ -59,17 +63,19 @@ QStringList arquivo(int registros) {
     int n = 0;
     while (linhas.size() < registros) {
         quando = quando.addSecs(7);
-        const QString botao = memoria(1 + n % (kColaboradores + 2));  // two codes nobody has
+        const QString botao = memoria(1 + n % (kColaboradores + 2)); // two codes nobody has
         if (n % 40 == 0)
-            linhas << linha(quando, '3', QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
+            linhas << linha(quando, '3',
+                            QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
         else if (n % 97 == 0)
-            linhas << linha(quando, 'F', botao);  // a punch: an order follows or another read
+            linhas << linha(quando, 'F', botao); // a punch: an order follows or another read
         else if (n % 151 == 0)
             linhas << linha(quando, '3', QStringLiteral("00000")) << linha(quando, 'F', botao)
                    << linha(quando.addSecs(1), '4', QStringLiteral("01505"));
         else
             linhas << linha(quando, 'F', botao)
-                   << linha(quando.addSecs(2), '4', QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
+                   << linha(quando.addSecs(2), '4',
+                            QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
         ++n;
     }
     return linhas;
@@ -104,9 +110,9 @@ double gravaEmConjunto(db::Connection &conn, const QStringList &linhas, coleta::
 
 // The production rows as a tab-separated file, then LOAD DATA of them.
 double carregaProducoes(db::Connection &conn, const QString &pasta) {
-    const db::Result r = conn.query(QStringLiteral(
-        "select idempresa, idordem, idcolaborador, qtdunit, data, status, hora, idempresacolaborador, idsafra "
-        "from tbproducao"));
+    const db::Result r = conn.query(QStringLiteral("select idempresa, idordem, idcolaborador, qtdunit, data, "
+                                                   "status, hora, idempresacolaborador, idsafra "
+                                                   "from tbproducao"));
     const QString caminho = pasta + QStringLiteral("/producao.tsv");
     QFile f(caminho);
     if (!f.open(QIODevice::WriteOnly))
@@ -122,19 +128,22 @@ double carregaProducoes(db::Connection &conn, const QString &pasta) {
     QElapsedTimer t;
     t.start();
     conn.begin();
-    conn.execute(QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
-                                "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
-                     .arg(conn.literal(caminho)));
+    conn.execute(
+        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
+                       "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
+            .arg(conn.literal(caminho)));
     conn.commit();
     return bench::milliseconds(t);
 }
 
 // The chunks of a full memory on an 8N1 line: ten bits a byte.
 double transferenciaSegundos(qsizetype registros, int baud) {
-    const std::size_t chunks = (std::size_t(registros) + collector::kRecordsPerChunk - 1) / collector::kRecordsPerChunk;
+    const std::size_t chunks =
+        (std::size_t(registros) + collector::kRecordsPerChunk - 1) / collector::kRecordsPerChunk;
     const std::vector<collector::Record> bloco(collector::kRecordsPerChunk,
                                                collector::Record{"20240506060000", '4', "00005"});
-    const std::size_t bytes = chunks * (collector::kHeaderSize + encodeChunk(0, bloco).size() + collector::kCrcSize);
+    const std::size_t bytes =
+        chunks * (collector::kHeaderSize + encodeChunk(0, bloco).size() + collector::kCrcSize);
     return double(bytes) * 10.0 / baud;
 }
 
@@ -155,8 +164,9 @@ double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
             if (proximo.tipo == u'4')
                 botao = r.valor;
             else
-                conn.query(QStringLiteral("Select * from tbcolaborador where memoria = :m and demitido = 'N'"),
-                           {{QStringLiteral("m"), r.valor}});
+                conn.query(
+                    QStringLiteral("Select * from tbcolaborador where memoria = :m and demitido = 'N'"),
+                    {{QStringLiteral("m"), r.valor}});
         } else {
             const db::Result c = conn.query(
                 QStringLiteral("Select * from tbcolaborador where memoria = :m and demitido = 'N'"),
@@ -164,18 +174,21 @@ double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
             botao.clear();
             if (c.rowCount() == 0 || ordem == 0)
                 continue;
-            const db::Params p{{QStringLiteral("c"), c.integer(0, 0)}, {QStringLiteral("d"), r.data},
-                               {QStringLiteral("h"), r.hora},      {QStringLiteral("q"), r.valor.toDouble()},
-                               {QStringLiteral("o"), ordem},       {QStringLiteral("e"), 1}};
-            if (conn.query(QStringLiteral("Select a.* from tbproducao a where idcolaborador = :c and a.data = :d "
-                                          "and a.hora = :h and a.qtdunit = :q and a.idordem = :o and "
-                                          "a.idempresa = :e"),
+            const db::Params p{
+                {QStringLiteral("c"), c.integer(0, 0)}, {QStringLiteral("d"), r.data},
+                {QStringLiteral("h"), r.hora},          {QStringLiteral("q"), r.valor.toDouble()},
+                {QStringLiteral("o"), ordem},           {QStringLiteral("e"), 1}};
+            if (conn.query(QStringLiteral(
+                               "Select a.* from tbproducao a where idcolaborador = :c and a.data = :d "
+                               "and a.hora = :h and a.qtdunit = :q and a.idordem = :o and "
+                               "a.idempresa = :e"),
                            p)
                     .rowCount() == 0)
-                conn.execute(QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
-                                            "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
-                                            ":q, :o, :e, :e, 'A', 2024)"),
-                             p);
+                conn.execute(
+                    QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
+                                   "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
+                                   ":q, :o, :e, :e, 'A', 2024)"),
+                    p);
         }
     }
     conn.commit();
@@ -208,8 +221,8 @@ int main(int argc, char **argv) {
         load = std::min(load, carregaProducoes(conn, pasta.path()));
     }
     std::printf("coleta de %lld registros: %.1f ms (%d produções, %d atestados, %d pontos)\n",
-                static_cast<long long>(grande.size()), conjunto, resumo.producoesGravadas, resumo.atestadosGravados,
-                resumo.pontosGravados);
+                static_cast<long long>(grande.size()), conjunto, resumo.producoesGravadas,
+                resumo.atestadosGravados, resumo.pontosGravados);
     std::printf("LOAD DATA das %d produções: %.1f ms\n", resumo.producoesGravadas, load);
     std::printf("razão coleta / LOAD DATA: %.2f\n", load > 0 ? conjunto / load : 0.0);
 
@@ -217,8 +230,9 @@ int main(int argc, char **argv) {
     const QStringList cheio = arquivo(int(collector::kTerminalCapacity));
     limpa(conn, ponto);
     const double terminal = gravaEmConjunto(conn, cheio);
-    std::printf("terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
-                static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
+    std::printf(
+        "terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
+        static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
 
     const QStringList pequeno = arquivo(5000);
     limpa(conn, ponto);

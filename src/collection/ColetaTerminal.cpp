@@ -18,11 +18,12 @@ namespace {
 
 const QString kNaoCadastrado = QStringLiteral("Button Não Cadastrado ==>");
 const QString kObsAtestado = QStringLiteral("ATESTADO MEDICO");
-constexpr int kPosicaoTipo = 25;  // from 0
+constexpr int kPosicaoTipo = 25; // from 0
 constexpr int kLarguraValor = 5;
 
 ErroColeta linhaInvalida(int linha, const QString &motivo) {
-    return ErroColeta(QStringLiteral("Linha %1 do arquivo coletado: %2. Nada foi gravado.").arg(linha).arg(motivo));
+    return ErroColeta(
+        QStringLiteral("Linha %1 do arquivo coletado: %2. Nada foi gravado.").arg(linha).arg(motivo));
 }
 
 QDate dataDaLinha(QStringView linha) {
@@ -43,7 +44,9 @@ QString horaDaLinha(QStringView linha) {
     return hora;
 }
 
-bool tipoConhecido(QChar tipo) { return tipo == u'F' || tipo == u'3' || tipo == u'4'; }
+bool tipoConhecido(QChar tipo) {
+    return tipo == u'F' || tipo == u'3' || tipo == u'4';
+}
 
 std::optional<double> numeroDoValor(const QString &valor) {
     QString texto = valor.trimmed();
@@ -88,7 +91,9 @@ QString textoData(const QDate &data) {
         .arg(data.year(), 4, 10, QLatin1Char('0'));
 }
 
-double duasCasas(double q) { return std::round(q * 100.0) / 100.0; }
+double duasCasas(double q) {
+    return std::round(q * 100.0) / 100.0;
+}
 
 struct Colaborador {
     int id = 0;
@@ -112,8 +117,9 @@ Colaboradores colaboradoresPorMemoria(db::Connection &conn, const QSet<QString> 
     if (memorias.isEmpty())
         return mapa;
     const db::Result r = conn.query(
-        QStringLiteral("select idcolaborador, idempresa, nome, memoria from tbcolaborador where demitido = 'N' "
-                       "and memoria in (%1) order by idcolaborador, idempresa")
+        QStringLiteral(
+            "select idcolaborador, idempresa, nome, memoria from tbcolaborador where demitido = 'N' "
+            "and memoria in (%1) order by idcolaborador, idempresa")
             .arg(listaLiterais(conn, memorias)));
     for (int i = 0; i < r.rowCount(); ++i) {
         const QString memoria = r.text(i, 3);
@@ -217,13 +223,17 @@ private:
 
     const Colaboradores &colaboradores_;
     const OpcoesColeta &opcoes_;
-    int ordem_ = 0;  // "00000" until an order is read
+    int ordem_ = 0; // "00000" until an order is read
     QString botao_;
     Classificacao resultado_;
 };
 
-bool ehProducao(const TRecProducao &p) { return p.idordem > 0; }
-bool ehAtestado(const TRecProducao &p) { return p.idordem == 0 && p.qtdunit > 0; }
+bool ehProducao(const TRecProducao &p) {
+    return p.idordem > 0;
+}
+bool ehAtestado(const TRecProducao &p) {
+    return p.idordem == 0 && p.qtdunit > 0;
+}
 
 // A certificate stored in this run: its remark follows the main commit.
 struct Observacao {
@@ -288,8 +298,9 @@ private:
             params);
         atestadosGravados_ = db::StoredKeys::fetch(
             conn_,
-            QStringLiteral("select idcolaborador, data, hora, dataatestado from tbatestado where idempresa = :e "
-                           "and idordem = 0 and data between :ini and :fim"),
+            QStringLiteral(
+                "select idcolaborador, data, hora, dataatestado from tbatestado where idempresa = :e "
+                "and idordem = 0 and data between :ini and :fim"),
             params);
     }
 
@@ -345,7 +356,7 @@ private:
 // The remark goes with the iButton of the worker of that id in the current
 // company; a certificate of a worker of another company gets none.
 std::vector<std::pair<QString, QDate>> memoriasDasObservacoes(db::Connection &conn, int empresa,
-                                                             const std::vector<Observacao> &observacoes) {
+                                                              const std::vector<Observacao> &observacoes) {
     std::vector<std::pair<QString, QDate>> linhas;
     if (observacoes.empty())
         return linhas;
@@ -366,8 +377,12 @@ std::vector<std::pair<QString, QDate>> memoriasDasObservacoes(db::Connection &co
     return linhas;
 }
 
-bool gravaProdutividade(TipoColeta tipo) { return tipo != TipoColeta::Ponto; }
-bool gravaPontos(TipoColeta tipo) { return tipo != TipoColeta::ProdutividadeAtestado; }
+bool gravaProdutividade(TipoColeta tipo) {
+    return tipo != TipoColeta::Ponto;
+}
+bool gravaPontos(TipoColeta tipo) {
+    return tipo != TipoColeta::ProdutividadeAtestado;
+}
 
 std::vector<const TRecPonto *> pontosAGravar(const std::vector<TRecPonto> &pontos) {
     std::vector<const TRecPonto *> lista;
@@ -429,10 +444,7 @@ Leitura separaLinhas(const QStringList &linhas) {
             leitura.ignoradas.push_back(i + 1);
             continue;
         }
-        TRecTexto r{i + 1,
-                    dataDaLinha(linha),
-                    horaDaLinha(linha),
-                    tipo,
+        TRecTexto r{i + 1, dataDaLinha(linha), horaDaLinha(linha), tipo,
                     linha.mid(kPosicaoTipo + 1, kLarguraValor)};
         confereValor(r);
         leitura.registros.push_back(std::move(r));
@@ -447,7 +459,7 @@ QStringList linhasDoArquivo(const QString &caminho) {
                              .arg(QDir::toNativeSeparators(caminho), arquivo.errorString()));
     QStringList linhas = QString::fromLatin1(arquivo.readAll()).split(u'\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
-        linhas.removeLast();  // the end of the last line
+        linhas.removeLast(); // the end of the last line
     for (QString &linha : linhas)
         if (linha.endsWith(u'\r'))
             linha.chop(1);
@@ -461,26 +473,28 @@ QDate dataAtestado(double qtdunit, const QDate &dataLancamento) {
     QDate melhor;
     for (int ano = dataLancamento.year() - 1; ano <= dataLancamento.year() + 1; ++ano) {
         const QDate candidata(ano, mes, dia);
-        if (candidata.isValid() &&
-            (!melhor.isValid() ||
-             std::abs(candidata.daysTo(dataLancamento)) < std::abs(melhor.daysTo(dataLancamento))))
+        if (candidata.isValid() && (!melhor.isValid() || std::abs(candidata.daysTo(dataLancamento)) <
+                                                             std::abs(melhor.daysTo(dataLancamento))))
             melhor = candidata;
     }
     return melhor;
 }
 
-ResultadoColeta gravaColeta(db::Connection &principal, const QStringList &linhas, const OpcoesColeta &opcoes) {
+ResultadoColeta gravaColeta(db::Connection &principal, const QStringList &linhas,
+                            const OpcoesColeta &opcoes) {
     ResultadoColeta resultado;
     std::vector<std::pair<QString, QDate>> observacoes;
     Classificacao entradas;
     try {
         const Leitura leitura = separaLinhas(linhas);
         resultado.resumo.linhasIgnoradas = leitura.ignoradas;
-        const Colaboradores colaboradores = colaboradoresPorMemoria(principal, memoriasLidas(leitura.registros));
+        const Colaboradores colaboradores =
+            colaboradoresPorMemoria(principal, memoriasLidas(leitura.registros));
         entradas = Classificador(colaboradores, opcoes).classifica(leitura.registros);
         if (gravaProdutividade(opcoes.tipo)) {
             ds::TransactionGuard guard(principal);
-            const std::vector<Observacao> novas = GravacaoPrincipal(principal, opcoes, resultado).grava(entradas.producoes);
+            const std::vector<Observacao> novas =
+                GravacaoPrincipal(principal, opcoes, resultado).grava(entradas.producoes);
             observacoes = memoriasDasObservacoes(principal, opcoes.empresa, novas);
             guard.commit();
         }

@@ -40,9 +40,9 @@ struct Periodo {
 
 // One line of the data file that holds a record of a known type.
 struct TRecTexto {
-    int linha = 0;  // from 1
+    int linha = 0; // from 1
     QDate data;
-    QString hora;   // "hh:mm:ss"
+    QString hora; // "hh:mm:ss"
     QChar tipo;
     QString valor;
 };
@@ -110,14 +110,14 @@ struct LinhaPonto {
 struct Resumo {
     int producoesGravadas = 0;
     int atestadosGravados = 0;
-    int jaGravados = 0;          // found stored already (or twice in the file)
-    int naoCadastrados = 0;      // iButton of no active worker: shown, not stored
-    int atestadosInvalidos = 0;  // day and month of no date: shown, not stored
+    int jaGravados = 0;         // found stored already (or twice in the file)
+    int naoCadastrados = 0;     // iButton of no active worker: shown, not stored
+    int atestadosInvalidos = 0; // day and month of no date: shown, not stored
     int observacoesGravadas = 0;
     int pontosGravados = 0;
     std::vector<int> linhasIgnoradas;
-    bool principalGravado = false;  // the main database's part was committed
-    QString erro;                   // empty: every part was written
+    bool principalGravado = false; // the main database's part was committed
+    QString erro;                  // empty: every part was written
 };
 
 struct ResultadoColeta {
@@ -129,8 +129,8 @@ struct ResultadoColeta {
 struct OpcoesColeta {
     TipoColeta tipo = TipoColeta::ProdutividadePontoAtestado;
     std::optional<Periodo> periodo;
-    int empresa = 0;  // EmpresaAtual
-    int safra = 0;    // SafraAtual
+    int empresa = 0; // EmpresaAtual
+    int safra = 0;   // SafraAtual
     // The time-attendance database the punches and remarks go to.
     db::ConnectParams ponto;
     // Called once per record classified and once per row written.

@@ -36,7 +36,9 @@ const QString kChave = QStringLiteral("COM");
 // The driver could not write the data file here.
 constexpr qint32 kFalhaLocal = 3;
 
-void erro(const QString &texto) { drav::dlg::message(QStringLiteral("Aviso"), texto, drav::dlg::Icon::Warning); }
+void erro(const QString &texto) {
+    drav::dlg::message(QStringLiteral("Aviso"), texto, drav::dlg::Icon::Warning);
+}
 
 void mostraStatus(qint32 status, const QString &sucesso) {
     namespace st = drav::collector::status;
@@ -45,11 +47,13 @@ void mostraStatus(qint32 status, const QString &sucesso) {
     else if (status == st::NoAnswer)
         drav::dlg::aviso(QStringLiteral("O Mini-Dravolta não está respondendo. Verifique a Conexão Física"));
     else if (status == st::PortUnavailable)
-        drav::dlg::aviso(QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
-                                        "conectado na porta serial selecionada"));
+        drav::dlg::aviso(
+            QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
+                           "conectado na porta serial selecionada"));
     else if (status == kFalhaLocal)
-        erro(QStringLiteral("Não foi possível gravar neste computador o arquivo com os dados do Mini-Dravolta. "
-                            "Nada foi coletado."));
+        erro(QStringLiteral(
+            "Não foi possível gravar neste computador o arquivo com os dados do Mini-Dravolta. "
+            "Nada foi coletado."));
 }
 
 QTableWidget *grade(const QStringList &titulos, const std::vector<int> &larguras, QWidget *pai) {
@@ -126,7 +130,8 @@ void TfmMinidravTolvera::montaTela() {
     auto *tipoLayout = new QGridLayout(tipo);
     RGTipo = new QButtonGroup(this);
     const QStringList itens{QStringLiteral("Coletar Produtividade, Ponto e Atestado"),
-                            QStringLiteral("Coletar Produtividade e Atestado"), QStringLiteral("Coletar Ponto")};
+                            QStringLiteral("Coletar Produtividade e Atestado"),
+                            QStringLiteral("Coletar Ponto")};
     for (int i = 0; i < itens.size(); ++i) {
         auto *item = new QRadioButton(itens[i], tipo);
         RGTipo->addButton(item, i);
@@ -201,13 +206,16 @@ void TfmMinidravTolvera::preenchePortas() {
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TfmMinidravTolvera::ComboBox1Change);
 }
 
-void TfmMinidravTolvera::ComboBox1Change(int indice) { configuracao().writeInteger(kSecao, kChave, indice); }
+void TfmMinidravTolvera::ComboBox1Change(int indice) {
+    configuracao().writeInteger(kSecao, kChave, indice);
+}
 
 drav::IniFile &TfmMinidravTolvera::configuracao() {
     if (dados_.ArquivoConfig)
         return *dados_.ArquivoConfig;
     if (!configuracaoPropria_)
-        configuracaoPropria_ = std::make_unique<drav::IniFile>(dados_.PastaPrograma + QStringLiteral("BdMysql.ini"));
+        configuracaoPropria_ =
+            std::make_unique<drav::IniFile>(dados_.PastaPrograma + QStringLiteral("BdMysql.ini"));
     return *configuracaoPropria_;
 }
 
@@ -226,7 +234,9 @@ void TfmMinidravTolvera::FormShow() {
     limpaGrades();
 }
 
-void TfmMinidravTolvera::CBoxPeriodoClick() { GBPeriodo->setEnabled(CBoxPeriodo->isChecked()); }
+void TfmMinidravTolvera::CBoxPeriodoClick() {
+    GBPeriodo->setEnabled(CBoxPeriodo->isChecked());
+}
 
 void TfmMinidravTolvera::RGTipoClick() {
     PageControl1->setCurrentIndex(RGTipo->checkedId() == int(drav::coleta::TipoColeta::Ponto) ? 1 : 0);
@@ -238,7 +248,9 @@ void TfmMinidravTolvera::limpaGrades() {
     LbProgresso->clear();
 }
 
-qint32 TfmMinidravTolvera::porta() const { return drav::collector::portNumberFromName(ComboBox1->currentText()); }
+qint32 TfmMinidravTolvera::porta() const {
+    return drav::collector::portNumberFromName(ComboBox1->currentText());
+}
 
 std::unique_ptr<CollectorDriver> TfmMinidravTolvera::carregaDriver() {
     try {
@@ -321,17 +333,19 @@ void TfmMinidravTolvera::coleta() {
     opcoes.safra = dados_.SafraAtual;
     // [DRAVOLTA] is kept by hand: read afresh before connecting.
     const ConfiguracaoBanco config = ConfiguracaoBanco::ler(drav::IniFile(configuracao().path()));
-    opcoes.ponto = drav::coleta::conexaoPonto(config.ServidorDravolta, config.UsuarioDravolta, config.SenhaDravolta,
-                                              config.PortaDravolta);
+    opcoes.ponto = drav::coleta::conexaoPonto(config.ServidorDravolta, config.UsuarioDravolta,
+                                              config.SenhaDravolta, config.PortaDravolta);
     opcoes.ponto.database = BancoDravolta;
     opcoes.progresso = [this](int feitos, int total) {
         LbProgresso->setText(QStringLiteral("%1 de %2").arg(feitos).arg(total));
         QCoreApplication::processEvents();
     };
-    const drav::coleta::ResultadoColeta resultado = drav::coleta::gravaColeta(dados_.ConexaoBD, linhas, opcoes);
+    const drav::coleta::ResultadoColeta resultado =
+        drav::coleta::gravaColeta(dados_.ConexaoBD, linhas, opcoes);
     mostraResultado(resultado);
     if (resultado.resumo.principalGravado)
-        drav::coleta::copiaParaBackup(driver->dataFilePath(), dados_.PastaPrograma, QDateTime::currentDateTime());
+        drav::coleta::copiaParaBackup(driver->dataFilePath(), dados_.PastaPrograma,
+                                      QDateTime::currentDateTime());
     if (!resultado.resumo.erro.isEmpty())
         return erro(resultado.resumo.erro);
     drav::dlg::aviso(drav::coleta::mensagemSucesso(resultado.resumo));

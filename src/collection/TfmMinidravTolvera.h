@@ -52,8 +52,9 @@ class TfmMinidravTolvera : public QDialog {
 public:
     // `bibliotecaDriver`: the driver library; its folder also holds the
     // driver's settings, from which the port list is made.
-    explicit TfmMinidravTolvera(TdmDados &dados, QWidget *parent = nullptr,
-                                QString bibliotecaDriver = drav::collector::CollectorDriver::defaultLibraryPath());
+    explicit TfmMinidravTolvera(
+        TdmDados &dados, QWidget *parent = nullptr,
+        QString bibliotecaDriver = drav::collector::CollectorDriver::defaultLibraryPath());
     ~TfmMinidravTolvera() override;
 
     void FormShow();

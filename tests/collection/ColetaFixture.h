@@ -60,7 +60,7 @@ protected:
     qint64 contaPonto(const QString &sql) { return ponto->connection().query(sql).integer(0, 0); }
 
     std::unique_ptr<TimeAttendanceTestDatabase> ponto;
-    std::unique_ptr<db::Connection> principal;  // the program's connection
+    std::unique_ptr<db::Connection> principal; // the program's connection
     coleta::OpcoesColeta opcoes;
 };
 

@@ -26,9 +26,9 @@ TEST_F(ColetaTest, OrderButtonAndQuantityMakeOneProductionOfTheQuantityLine) {
 
     ASSERT_EQ(r.resumo.erro, QString());
     EXPECT_TRUE(r.resumo.principalGravado);
-    const db::Result p = conn().query(QStringLiteral(
-        "select idordem, idcolaborador, qtdunit, data, hora, status, idsafra, idempresa, idempresacolaborador "
-        "from tbproducao"));
+    const db::Result p = conn().query(QStringLiteral("select idordem, idcolaborador, qtdunit, data, hora, "
+                                                     "status, idsafra, idempresa, idempresacolaborador "
+                                                     "from tbproducao"));
     ASSERT_EQ(p.rowCount(), 1);
     EXPECT_EQ(p.integer(0, 0), 12);
     EXPECT_EQ(p.integer(0, 1), 10);
@@ -72,11 +72,12 @@ TEST_F(ColetaTest, EmptyAndUnknownLinesAreSkippedAndCounted) {
 
 TEST_F(ColetaTest, ReadsThatNoQuantityFollowsArePunchesWithTheWorkersCompanyInThreeDigits) {
     const QStringList linhas{
-        linhaColetada("20240506061000", 'F', "A1B2C"),  // followed by a read
-        linhaColetada("20240506061005", 'F', "7A7A7"),  // followed by an order
+        linhaColetada("20240506061000", 'F', "A1B2C"), // followed by a read
+        linhaColetada("20240506061005", 'F', "7A7A7"), // followed by an order
         linhaColetada("20240506062000", '3', "00044"),
-        linhaColetada("20240506063000", 'F', "C0FFE"), linhaColetada("20240506063005", '4', "00003"),
-        linhaColetada("20240506070000", 'F', "ZZZZZ"),  // last line, no worker
+        linhaColetada("20240506063000", 'F', "C0FFE"),
+        linhaColetada("20240506063005", '4', "00003"),
+        linhaColetada("20240506070000", 'F', "ZZZZZ"), // last line, no worker
     };
     const coleta::ResultadoColeta r = coleta(linhas);
 
@@ -105,13 +106,13 @@ TEST(DataAtestado, TheYearPutsTheCertificateNearestTheEntry) {
         QDate esperada;
     };
     const std::vector<Caso> casos{
-        {QDate(2009, 3, 15), 1501, QDate(2009, 1, 15)},  // was dated 14 months back
+        {QDate(2009, 3, 15), 1501, QDate(2009, 1, 15)}, // was dated 14 months back
         {QDate(2009, 1, 5), 2012, QDate(2008, 12, 20)},
         {QDate(2009, 3, 20), 1503, QDate(2009, 3, 15)},
         {QDate(2009, 12, 28), 501, QDate(2010, 1, 5)},
-        {QDate(2009, 3, 1), 2902, QDate(2008, 2, 29)},   // the nearest year that has the day
-        {QDate(2009, 3, 1), 3102, QDate()},               // no such day
-        {QDate(2009, 3, 1), 1513, QDate()},               // no such month
+        {QDate(2009, 3, 1), 2902, QDate(2008, 2, 29)}, // the nearest year that has the day
+        {QDate(2009, 3, 1), 3102, QDate()},            // no such day
+        {QDate(2009, 3, 1), 1513, QDate()},            // no such month
     };
     for (const Caso &c : casos)
         EXPECT_EQ(coleta::dataAtestado(c.quantidade, c.lancamento), c.esperada)
@@ -120,15 +121,18 @@ TEST(DataAtestado, TheYearPutsTheCertificateNearestTheEntry) {
 
 TEST_F(ColetaTest, QuantityUnderOrderZeroIsACertificateWithItsRemarkAfterTheCommit) {
     const QStringList linhas{
-        linhaColetada("20090320080000", 'F', "A1B2C"), linhaColetada("20090320080005", '4', "01503"),
-        linhaColetada("20090320080100", 'F', "7A7A7"), linhaColetada("20090320080105", '4', "01603"),
+        linhaColetada("20090320080000", 'F', "A1B2C"),
+        linhaColetada("20090320080005", '4', "01503"),
+        linhaColetada("20090320080100", 'F', "7A7A7"),
+        linhaColetada("20090320080105", '4', "01603"),
     };
     const coleta::ResultadoColeta r = coleta(linhas);
 
     ASSERT_EQ(r.resumo.erro, QString());
-    const db::Result a = conn().query(QStringLiteral(
-        "select idcolaborador, dataatestado, data, hora, idordem, idempresa, idempresacolaborador from tbatestado "
-        "order by idcolaborador"));
+    const db::Result a =
+        conn().query(QStringLiteral("select idcolaborador, dataatestado, data, hora, idordem, idempresa, "
+                                    "idempresacolaborador from tbatestado "
+                                    "order by idcolaborador"));
     ASSERT_EQ(a.rowCount(), 2);
     EXPECT_EQ(a.integer(0, 0), 10);
     EXPECT_EQ(a.date(0, 1), QDate(2009, 3, 15));
@@ -151,10 +155,12 @@ TEST_F(ColetaTest, QuantityUnderOrderZeroIsACertificateWithItsRemarkAfterTheComm
 
 TEST_F(ColetaTest, UnregisteredAndDismissedButtonsAreShownAndNotStored) {
     const QStringList linhas{
-        linhaColetada("20240506060000", '3', "00012"), linhaColetada("20240506060510", 'F', "ZZZZZ"),
-        linhaColetada("20240506060512", '4', "00005"), linhaColetada("20240506060600", 'F', "0B77E"),
+        linhaColetada("20240506060000", '3', "00012"),
+        linhaColetada("20240506060510", 'F', "ZZZZZ"),
+        linhaColetada("20240506060512", '4', "00005"),
+        linhaColetada("20240506060600", 'F', "0B77E"),
         linhaColetada("20240506060605", '4', "00006"),
-        linhaColetada("20240506060700", '4', "00009"),  // no read before it: no code looked up
+        linhaColetada("20240506060700", '4', "00009"), // no read before it: no code looked up
     };
     const coleta::ResultadoColeta r = coleta(linhas);
 
@@ -175,7 +181,7 @@ TEST_F(ColetaTest, CollectingTheSameFileTwiceStoresNothingNew) {
     linhas << linhaColetada("20240506060600", 'F', "C0FFE") << linhaColetada("20240506060605", '4', "012,3")
            << linhaColetada("20240506060700", '3', "00000") << linhaColetada("20240506060710", 'F', "A1B2C")
            << linhaColetada("20240506060711", '4', "00105")
-           << linhaColetada("20240506060800", 'F', "A1B2C");  // a punch: stored every time
+           << linhaColetada("20240506060800", 'F', "A1B2C"); // a punch: stored every time
     ASSERT_EQ(coleta(linhas).resumo.erro, QString());
     const coleta::ResultadoColeta segunda = coleta(linhas);
 
@@ -200,18 +206,24 @@ TEST_F(ColetaTest, PeriodKeepsRecordsWithinBothEnds) {
     opcoes.periodo = coleta::Periodo{QDate(2024, 5, 6), QDate(2024, 5, 8)};
     const QStringList linhas{
         linhaColetada("20240505060000", '3', "00012"),
-        linhaColetada("20240505060510", 'F', "A1B2C"), linhaColetada("20240505060512", '4', "00001"),
-        linhaColetada("20240506060510", 'F', "A1B2C"), linhaColetada("20240506060512", '4', "00002"),
-        linhaColetada("20240508235910", 'F', "A1B2C"), linhaColetada("20240508235912", '4', "00003"),
-        linhaColetada("20240509000010", 'F', "A1B2C"), linhaColetada("20240509000012", '4', "00004"),
-        linhaColetada("20240505070000", 'F', "C0FFE"),  // punch before the period
-        linhaColetada("20240507070000", 'F', "C0FFE"),  // punch inside
-        linhaColetada("20240509070000", 'F', "C0FFE"),  // punch after
+        linhaColetada("20240505060510", 'F', "A1B2C"),
+        linhaColetada("20240505060512", '4', "00001"),
+        linhaColetada("20240506060510", 'F', "A1B2C"),
+        linhaColetada("20240506060512", '4', "00002"),
+        linhaColetada("20240508235910", 'F', "A1B2C"),
+        linhaColetada("20240508235912", '4', "00003"),
+        linhaColetada("20240509000010", 'F', "A1B2C"),
+        linhaColetada("20240509000012", '4', "00004"),
+        linhaColetada("20240505070000", 'F', "C0FFE"), // punch before the period
+        linhaColetada("20240507070000", 'F', "C0FFE"), // punch inside
+        linhaColetada("20240509070000", 'F', "C0FFE"), // punch after
     };
     const coleta::ResultadoColeta r = coleta(linhas);
 
     ASSERT_EQ(r.resumo.erro, QString());
-    EXPECT_EQ(conta("select group_concat(cast(qtdunit as signed) order by qtdunit separator '') from tbproducao"), 23);
+    EXPECT_EQ(
+        conta("select group_concat(cast(qtdunit as signed) order by qtdunit separator '') from tbproducao"),
+        23);
     EXPECT_EQ(r.producao.size(), 2u);
     const db::Result capt = ponto->connection().query(QStringLiteral("select data from capt"));
     ASSERT_EQ(capt.rowCount(), 1);
@@ -253,7 +265,7 @@ TEST_F(ColetaTest, DatabaseErrorRollsBackTheWholeCollectionAndWritesNoRemark) {
         linhaColetada("20240506060000", '3', "00000"), linhaColetada("20240506060510", 'F', "A1B2C"),
         linhaColetada("20240506060512", '4', "00605"), linhaColetada("20240506060600", '3', "00012"),
         linhaColetada("20240506060610", 'F', "A1B2C"), linhaColetada("20240506060612", '4', "00005"),
-        linhaColetada("20240506060700", '3', "00099"),  // no such order
+        linhaColetada("20240506060700", '3', "00099"), // no such order
         linhaColetada("20240506060710", 'F', "C0FFE"), linhaColetada("20240506060712", '4', "00007"),
     };
     const coleta::ResultadoColeta r = coleta(linhas);
@@ -272,8 +284,8 @@ TEST_F(ColetaTest, KilledConnectionInTheMiddleLeavesNothingOfTheCollection) {
     QStringList linhas{linhaColetada("20240506060000", '3', "00012")};
     for (int i = 0; i < 10; ++i)
         linhas << linhaColetada("20240506060510", 'F', "A1B2C")
-               << linhaColetada(QStringLiteral("2024050607%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1(), '4',
-                                "00005");
+               << linhaColetada(QStringLiteral("2024050607%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1(),
+                                '4', "00005");
     const qint64 sessao = principal->query(QStringLiteral("select connection_id()")).integer(0, 0);
     int chamadas = 0;
     opcoes.linhasPorComando = 2;
@@ -309,9 +321,12 @@ TEST_F(ColetaTest, MoreRecordsThanTheOldListsHeldAreAllStored) {
     QStringList linhas{linhaColetada("20240506060000", '3', "00012")};
     const int quantos = 7000;
     for (int i = 0; i < quantos; ++i) {
-        const QByteArray quando =
-            QDateTime(QDate(2024, 5, 6), QTime(6, 0)).addSecs(i).toString(QStringLiteral("yyyyMMddhhmmss")).toLatin1();
-        linhas << linhaColetada("20240506050000", 'F', "A1B2C") << linhaColetada(quando.constData(), '4', "00001");
+        const QByteArray quando = QDateTime(QDate(2024, 5, 6), QTime(6, 0))
+                                      .addSecs(i)
+                                      .toString(QStringLiteral("yyyyMMddhhmmss"))
+                                      .toLatin1();
+        linhas << linhaColetada("20240506050000", 'F', "A1B2C")
+               << linhaColetada(quando.constData(), '4', "00001");
     }
     const coleta::ResultadoColeta r = coleta(linhas);
 
@@ -326,7 +341,8 @@ TEST_F(ColetaTest, UnreadableValueStopsBeforeAnythingIsStored) {
         const char *trecho;
     };
     const std::vector<Caso> casos{
-        {linhaColetada("20240506060700", '4', "00A05"), "Linha 4 do arquivo coletado: a quantidade \"00A05\""},
+        {linhaColetada("20240506060700", '4', "00A05"),
+         "Linha 4 do arquivo coletado: a quantidade \"00A05\""},
         {linhaColetada("20240506060700", '3', "1O"), "Linha 4 do arquivo coletado: a ordem \"1O\""},
         {linhaColetada("20241306060700", '4', "00005"), "Linha 4 do arquivo coletado: a data"},
     };

@@ -13,11 +13,11 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -36,12 +36,13 @@ namespace {
 
 const std::vector<Record> kDiaDeCampo{
     {"20240506060000", '3', "00012"}, {"20240506060510", 'F', "A1B2C"}, {"20240506060512", '4', "00005"},
-    {"20240506061000", 'F', "7A7A7"},  // punch of company 7
+    {"20240506061000", 'F', "7A7A7"}, // punch of company 7
     {"20240507062000", '3', "00000"}, {"20240507062010", 'F', "A1B2C"}, {"20240507062011", '4', "00405"},
     {"20240508063000", '3', "00044"}, {"20240508063010", 'F', "C0FFE"}, {"20240508063012", '4', "00017"},
 };
 
-const QString kSemResposta = QStringLiteral("O Mini-Dravolta não está respondendo. Verifique a Conexão Física");
+const QString kSemResposta =
+    QStringLiteral("O Mini-Dravolta não está respondendo. Verifique a Conexão Física");
 const QString kSucesso = QStringLiteral("Coleta Realizada com Sucesso !!!");
 
 class TfmMinidravTolveraTest : public DataModuleTest {
@@ -121,12 +122,14 @@ TEST_F(TfmMinidravTolveraTest, TestAndClockShowTheirMessagesForEachStatus) {
         QPushButton *TfmMinidravTolvera::*botao;
         QString mensagem;
     };
-    const QString semPorta = QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
-                                            "conectado na porta serial selecionada");
+    const QString semPorta =
+        QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
+                       "conectado na porta serial selecionada");
     const std::vector<Caso> casos{
         {"COM10", false, &TfmMinidravTolvera::Button1,
          QStringLiteral("Teste de comunicação com sucesso! O relógio está respondendo")},
-        {"COM10", false, &TfmMinidravTolvera::Button3, QStringLiteral("Envio de data/hora realizado com sucesso!")},
+        {"COM10", false, &TfmMinidravTolvera::Button3,
+         QStringLiteral("Envio de data/hora realizado com sucesso!")},
         {"COM10", true, &TfmMinidravTolvera::Button1, kSemResposta},
         {"COM10", true, &TfmMinidravTolvera::Button3, kSemResposta},
         {"COM4", false, &TfmMinidravTolvera::Button1, semPorta},
@@ -183,15 +186,16 @@ TEST_F(TfmMinidravTolveraTest, CollectStoresEverythingShowsTheGridsAndKeepsACopy
     EXPECT_EQ(dialogs().messages(), QStringList{kSucesso});
     ASSERT_EQ(tela->StGrid->rowCount(), 3);
     EXPECT_EQ(linha(tela->StGrid, 0), QStringList({"12", "10", "JOSE", "5", "06/05/2024", "06:05:12"}));
-    EXPECT_EQ(linha(tela->StGrid, 1), QStringList({"0", "10", "JOSE", "04/05/2024", "07/05/2024", "06:20:11"}));
+    EXPECT_EQ(linha(tela->StGrid, 1),
+              QStringList({"0", "10", "JOSE", "04/05/2024", "07/05/2024", "06:20:11"}));
     ASSERT_EQ(tela->StringPonto->rowCount(), 1);
     EXPECT_EQ(linha(tela->StringPonto, 0), QStringList({"06/05/2024", "06:10:00", "7A7A7", "ANA"}));
     EXPECT_EQ(conta("select count(*) from tbproducao where idsafra = 2024 and status = 'A'"), 2);
     EXPECT_EQ(conta("select count(*) from tbatestado"), 1);
     EXPECT_EQ(contaPonto("select count(*) from capt where empresa = '007'"), 1);
     EXPECT_EQ(contaPonto("select count(*) from captobs"), 1);
-    const QStringList copias = QDir(pasta.filePath(QStringLiteral("Backup")))
-                                   .entryList({QStringLiteral("COLETA *")}, QDir::Files);
+    const QStringList copias =
+        QDir(pasta.filePath(QStringLiteral("Backup"))).entryList({QStringLiteral("COLETA *")}, QDir::Files);
     EXPECT_EQ(copias.size(), 1);
     EXPECT_TRUE(tela->Button2->isEnabled());
 }
@@ -252,7 +256,8 @@ TEST_F(TfmMinidravTolveraTest, DataFileThatCannotBeWrittenIsNoSuccess) {
     std::signal(SIGXFSZ, sinal);
 
     ASSERT_EQ(dialogs().messages().size(), 2);
-    EXPECT_TRUE(dialogs().last().message.text.startsWith(QStringLiteral("Não foi possível gravar neste computador")));
+    EXPECT_TRUE(
+        dialogs().last().message.text.startsWith(QStringLiteral("Não foi possível gravar neste computador")));
     EXPECT_EQ(conta("select count(*) from tbproducao"), 0);
     EXPECT_EQ(tela->StGrid->rowCount(), 0);
 }
@@ -299,7 +304,8 @@ TEST_F(TfmMinidravTolveraTest, ThePortIsStoredAsItsPositionInTheList) {
     abre();
     const int posicao = tela->ComboBox1->findText(QStringLiteral("COM4"));
     escolhePorta(QStringLiteral("COM4"));
-    EXPECT_EQ(drav::IniFile(dm->ArquivoConfig->path()).readInteger(QStringLiteral("MINIDRAVO"), QStringLiteral("COM")),
+    EXPECT_EQ(drav::IniFile(dm->ArquivoConfig->path())
+                  .readInteger(QStringLiteral("MINIDRAVO"), QStringLiteral("COM")),
               posicao);
     tela.reset();
     tela = std::make_unique<TfmMinidravTolvera>(*dm, nullptr, biblioteca);
@@ -309,9 +315,10 @@ TEST_F(TfmMinidravTolveraTest, ThePortIsStoredAsItsPositionInTheList) {
 TEST_F(TfmMinidravTolveraTest, TheMainWindowsCatalogueOpensTheDialog) {
     CatalogoTelas::instancia().limpa();
     registraTelasDoSistema();
-    const CatalogoTelas::Tela *registrada = CatalogoTelas::instancia().tela(QStringLiteral("TfmMinidravTolvera"));
+    const CatalogoTelas::Tela *registrada =
+        CatalogoTelas::instancia().tela(QStringLiteral("TfmMinidravTolvera"));
     ASSERT_NE(registrada, nullptr);
-    dm->ArquivoConfig.reset();  // before the data module read its settings
+    dm->ArquivoConfig.reset(); // before the data module read its settings
     EXPECT_TRUE(registrada->cria(nullptr)->inherits("TfmMinidravTolvera"));
     CatalogoTelas::instancia().limpa();
 }
