@@ -322,3 +322,19 @@ TEST_F(TfmMinidravTolveraTest, TheMainWindowsCatalogueOpensTheDialog) {
     EXPECT_TRUE(registrada->cria(nullptr)->inherits("TfmMinidravTolvera"));
     CatalogoTelas::instancia().limpa();
 }
+
+TEST_F(TfmMinidravTolveraTest, TimeAttendanceDatabaseOutOfReachKeepsTheProductionsAndSaysWhy) {
+    abre();
+    tela->BancoDravolta = ponto->name() + QStringLiteral("_fora");
+    dialogs().answer(dlg::Ok);
+    clica(tela->Button2);
+
+    ASSERT_EQ(dialogs().messages().size(), 1);
+    EXPECT_TRUE(dialogs().last().message.text.contains(tela->BancoDravolta))
+        << dialogs().last().message.text.toStdString();
+    EXPECT_EQ(dialogs().last().message.icon, dlg::Icon::Warning);
+    EXPECT_EQ(conta("select count(*) from tbproducao"), 2);
+    EXPECT_EQ(conta("select count(*) from tbatestado"), 1);
+    EXPECT_EQ(tela->StGrid->rowCount(), 3);
+    EXPECT_EQ(tela->StringPonto->rowCount(), 0);
+}
