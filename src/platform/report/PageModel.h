@@ -61,6 +61,7 @@ struct LineItem {
     QPointF to;
     double width = 0.2;  // mm
     QColor color = Qt::black;
+    bool dashed = false;
 };
 
 struct RectItem {
