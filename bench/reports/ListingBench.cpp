@@ -9,6 +9,7 @@
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
 #include "reports/ListagensCadastro.h"
+#include "reports/TFormRelatorio.h"
 
 #include "../support/BenchServer.h"
 
@@ -86,7 +87,7 @@ int main(int argc, char **argv) {
     int pages = 0, details = 0;
     for (int r = 0; r < kRounds; ++r) {
         const double fetch = millis([&] { bareFetch(conn); });
-        TFrTurma form(dados);
+        TFormRelatorio form(dados, drav::relatorios::Turmas);
         openMs = std::min(openMs, millis([&] { form.abre(); }));
         drav::report::Document doc;
         const double layout = millis([&] { doc = form.QuickRep1.generate(); });

@@ -122,7 +122,9 @@ std::vector<Element *> Report::columns(const std::vector<Column> &cols, double x
     for (const Column &c : cols) {
         columnEdges_.push_back(x);
         captions_.push_back(&columnHeader.label({x, c.width}, c.caption).align(c.align).bold());
-        if (!c.field.isEmpty())
+        if (c.value)
+            fields.push_back(&detail.compute({x, c.width}, c.value).align(c.align).mask(c.mask).bold(c.bold));
+        else if (!c.field.isEmpty())
             fields.push_back(&detail.field({x, c.width}, c.field).align(c.align).mask(c.mask).bold(c.bold));
         x += c.width;
     }

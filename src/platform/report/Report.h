@@ -255,6 +255,7 @@ struct Column {
     Align align = Align::Left;
     QString mask;
     bool bold = false;
+    ValueFn value;  // set: a value computed from the row instead of `field`
 };
 
 // A caption over `span` consecutive columns, in a row above the column
