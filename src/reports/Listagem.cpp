@@ -3,12 +3,8 @@
 #include "data/TdmDados.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/report/Preview.h"
+#include "reports/CursorOcupado.h"
 
-#include <QApplication>
-
-CursorOcupado::CursorOcupado() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-CursorOcupado::~CursorOcupado() { QApplication::restoreOverrideCursor(); }
 
 void abreListagem(const drav::relatorios::EntradaRelatorio &entrada, QWidget *dono) {
     std::optional<drav::report::Document> paginas;

@@ -1,10 +1,10 @@
 #pragma once
 // The listings the main menu opens without a filter dialog: the report form
 // is made from the catalogue entry, its query opened for the current company
-// under a busy cursor, and either the entry's empty message is shown or the
-// report is previewed modally. The form is released when the preview
-// closes, when there are no rows, and when the query fails (the error goes
-// on to the caller).
+// and the report laid out under a busy cursor; then either the entry's empty
+// message is shown or the laid-out pages are previewed modally. The form is
+// released once its pages are laid out, and when the query fails (the
+// error goes on to the caller).
 
 #include "reports/CatalogoRelatorios.h"
 
@@ -13,15 +13,6 @@
 #include <functional>
 
 class QWidget;
-
-// The busy cursor while a report's query runs and the report is laid out.
-class CursorOcupado {
-public:
-    CursorOcupado();
-    ~CursorOcupado();
-    CursorOcupado(const CursorOcupado &) = delete;
-    CursorOcupado &operator=(const CursorOcupado &) = delete;
-};
 
 void abreListagem(const drav::relatorios::EntradaRelatorio &entrada, QWidget *dono);
 
