@@ -3,6 +3,7 @@
 #include "data/TdmDados.h"
 #include "platform/format/Formats.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using drav::report::Band;
@@ -256,24 +257,26 @@ void TFormRelatorio::montaGrupos(const Definicao &definicao, const std::vector<d
 // The label at the left, each total under the column it names.
 void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &totais, const Definicao &definicao,
                                  const std::vector<double> &posicoes, double y) {
+    std::vector<std::size_t> colunasDosTotais;
     double primeira = QuickRep1.page.contentWidth();
     for (const rel::Total &t : totais.valores) {
         const auto c = std::find_if(definicao.colunas.begin(), definicao.colunas.end(),
                                     [&t](const rel::Coluna &coluna) { return coluna.legenda == t.coluna; });
         if (c == definicao.colunas.end())
             throw std::invalid_argument("total sob uma coluna que não existe: " + t.coluna.toStdString());
-        const double x = posicoes[std::size_t(c - definicao.colunas.begin())];
-        primeira = std::min(primeira, x);
-        const drav::report::Box caixa(x, y, c->largura, kAlturaLinhaTotais);
-        drav::report::Element &e = t.tipo == drav::report::AggregateKind::Count
-                                       ? banda.count(caixa)
-                                       : banda.aggregate(caixa, t.tipo, t.campo);
-        e.mask(t.mascara.isEmpty() && t.tipo != drav::report::AggregateKind::Count ? c->mascara : t.mascara)
-            .align(c->alinhamento)
-            .bold();
+        colunasDosTotais.push_back(std::size_t(c - definicao.colunas.begin()));
+        primeira = std::min(primeira, posicoes[colunasDosTotais.back()]);
     }
     if (!totais.rotulo.isEmpty())
         banda.label({1, y, std::max(20.0, primeira - 1), kAlturaLinhaTotais}, totais.rotulo).bold();
+    for (std::size_t i = 0; i < totais.valores.size(); ++i) {
+        const rel::Total &t = totais.valores[i];
+        const rel::Coluna &c = definicao.colunas[colunasDosTotais[i]];
+        const drav::report::Box caixa(posicoes[colunasDosTotais[i]], y, c.largura, kAlturaLinhaTotais);
+        const bool conta = t.tipo == drav::report::AggregateKind::Count;
+        drav::report::Element &e = conta ? banda.count(caixa) : banda.aggregate(caixa, t.tipo, t.campo);
+        e.mask(t.mascara.isEmpty() && !conta ? c.mascara : t.mascara).align(c.alinhamento).bold();
+    }
 }
 
 void TFormRelatorio::condicao(const QString &fragmento, const QString &parametro, const QVariant &valor) {
