@@ -23,6 +23,8 @@ public:
     // Decimals come as numbers, so that they print with the decimal comma and
     // take numeric masks; a zero date prints empty.
     QVariant value(const QString &field) const override;
+    // A decimal column's places, 0 for integers, -1 for anything else.
+    int scale(const QString &field) const override;
 
 private:
     // The fields change when the statement changes: read them again at
@@ -35,6 +37,7 @@ private:
     mutable QHash<QString, int> exact_; // names as fields() gives them: the engine's lookups
     mutable QHash<QString, int> lower_; // any other letter case
     mutable std::vector<db::ColumnType> types_;
+    mutable std::vector<int> scales_;
     mutable int nextGuess_ = 0;
 };
 
