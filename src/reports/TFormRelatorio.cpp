@@ -22,22 +22,6 @@ constexpr double kAlturaCabecalho = 20; // without the period line
 constexpr double kAlturaLinha = 5;
 constexpr double kAlturaLegendas = 6;
 
-bool ehNumeroInteiro(int tipo) {
-    switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A picture of zeros only ("000000", the numbers of the registers): every
 // row of a listing goes through it, so it skips FormatFloat's general path.
 bool soZeros(const QString &mascara) {
@@ -71,7 +55,7 @@ QString formataValor(const QString &mascara, const QVariant &valor) {
                               valor.toDateTime());
     if (tipo == QMetaType::Double || tipo == QMetaType::Float)
         return FormatFloat(mascara, valor.toDouble());
-    if (ehNumeroInteiro(tipo)) {
+    if (report::isIntegerType(tipo)) {
         if (mascara.isEmpty())
             return valor.toString();
         if (soZeros(mascara))

@@ -18,25 +18,24 @@ using rel::Align;
 
 namespace {
 
-// Plots of the current company by variety, with plant counts totalled per
-// variety and over the report.
-const rel::Relatorio GlebasPorVariedade{
-    .titulo = QStringLiteral("Glebas por variedade"),
-    .sql = QStringLiteral("select g.*, v.descricao from tbgleba g inner join tbvariedade v"
-                          " on v.idvariedade = g.idvariedade and v.idempresa = g.idempresa"
-                          " where g.idempresa = :pidempresa"),
-    .fim = QStringLiteral(" order by g.idvariedade, g.idgleba"),
-    .vazio = QStringLiteral("Não há gleba cadastrada!"),
-    .colunas = {{QStringLiteral("Gleba"), "idgleba", 20, Align::Left, QStringLiteral("000")},
-                {QStringLiteral("Nome"), "nomegleba", 100},
-                {QStringLiteral("Plantas"), "qtdplantas", 40, Align::Right, QStringLiteral("#,##0")}},
-    .grupos = {{.chave = QStringLiteral("idvariedade"),
-                .cabecalho = {rel::rotulo(QStringLiteral("Variedade:")), rel::campo(QStringLiteral("descricao"))},
-                .rodape = rel::totais(QStringLiteral("Total da variedade:"),
-                                      {rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))})}},
-    .resumo = rel::totais(QStringLiteral("TOTAL GERAL:"),
-                          {rel::conta().sob(QStringLiteral("Nome")),
-                           rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))})};
+// The plot listing by variety, with plant counts totalled per variety and
+// over the report.
+rel::Relatorio glebasPorVariedade() {
+    rel::Relatorio r = rel::Glebas;
+    r.titulo = QStringLiteral("Glebas por variedade");
+    r.fim = QStringLiteral(" order by g.idvariedade, g.idgleba");
+    r.colunas = {{QStringLiteral("Gleba"), "idgleba", 20, Align::Left, QStringLiteral("000")},
+                 {QStringLiteral("Nome"), "nomegleba", 100},
+                 {QStringLiteral("Plantas"), "qtdplantas", 40, Align::Right, QStringLiteral("#,##0")}};
+    r.grupos = {{.chave = QStringLiteral("idvariedade"),
+                 .cabecalho = {rel::rotulo(QStringLiteral("Variedade:")), rel::campo(QStringLiteral("descricao"))},
+                 .rodape = rel::totais(QStringLiteral("Total da variedade:"),
+                                       {rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))})}};
+    r.resumo = rel::totais(QStringLiteral("TOTAL GERAL:"),
+                           {rel::conta().sob(QStringLiteral("Nome")),
+                            rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))});
+    return r;
+}
 
 class Definicao : public drav::test::RelatoriosTest {
 protected:
@@ -60,7 +59,7 @@ QStringList linhas(const Document &doc, BandKind tipo) {
 TEST_F(Definicao, GroupsAndTotalsStandUnderTheirColumns) {
     conn().execute(QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio,"
                                   " idvariedade, qtdhectare) VALUES (5, 'GLEBA NOVA', 1, 3000, '2010-01-01', 1, 1)"));
-    const Document doc = paginas(GlebasPorVariedade);
+    const Document doc = paginas(glebasPorVariedade());
 
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(linhas(doc, BandKind::GroupHeader),
@@ -87,7 +86,7 @@ TEST_F(Definicao, GroupsAndTotalsStandUnderTheirColumns) {
 }
 
 TEST_F(Definicao, ATotalUnderAMissingColumnIsAnErrorAtOnce) {
-    rel::Relatorio errado = GlebasPorVariedade;
+    rel::Relatorio errado = glebasPorVariedade();
     errado.resumo = rel::totais(QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("qtdplantas")).sob("Plnatas")});
     EXPECT_THROW(TFormRelatorio(*dm, errado), std::invalid_argument);
 }

@@ -35,24 +35,10 @@ qint64 powerOfTen(int n) {
     return p;
 }
 
-bool isInteger(const QVariant &v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // `v` in units of 10^-scale; nothing when it does not fit.
 std::optional<qint64> unitsOf(const QVariant &v, int scale) {
     const qint64 unit = powerOfTen(scale);
-    if (isInteger(v)) {
+    if (isIntegerType(v.typeId())) {
         qint64 out = 0;
         if (__builtin_mul_overflow(v.toLongLong(), unit, &out))
             return std::nullopt;
