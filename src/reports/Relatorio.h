@@ -45,16 +45,26 @@ struct PorLinha {
     QString campo;
 };
 
+// The quotient of two values of the row: each names a column to the left
+// (by caption, a look-up's too) or a field of the row. Empty when the
+// divisor is zero or empty.
+struct Razao {
+    QString dividendo, divisor;
+};
+inline Razao razao(const QString &dividendo, const QString &divisor) { return {dividendo, divisor}; }
+
 // What a column prints: a field of the row, a value computed from the row,
-// or a per-row look-up.
+// a per-row look-up, or a ratio of two other values.
 struct Valor {
     QString campo;
     report::ValueFn calcula;
     std::optional<PorLinha> consulta;
+    std::optional<Razao> quociente;
 
     Valor(const char *nome) : campo(QString::fromUtf8(nome)) {}
     Valor(QString nome) : campo(std::move(nome)) {}
     Valor(PorLinha porLinha) : consulta(std::move(porLinha)) {}
+    Valor(Razao r) : quociente(std::move(r)) {}
     template <class F>
         requires std::is_invocable_r_v<QVariant, F, const report::Row &>
     Valor(F f) : calcula(std::move(f)) {}
@@ -69,12 +79,14 @@ struct Coluna {
     bool negrito = false;
 };
 
-// A total that stands under a column: sum of a field, or count of rows.
+// A total that stands under a column: sum of a field, count of rows, or the
+// ratio of two totals of the same line (named by their columns' captions).
 struct Total {
     report::AggregateKind tipo = report::AggregateKind::Sum;
     QString campo;   // empty for a count
     QString coluna;  // the caption of the column it stands under
     QString mascara; // empty: the column's
+    std::optional<Razao> quociente;
 
     Total sob(const QString &legenda) const {
         Total t = *this;
@@ -88,6 +100,8 @@ struct Total {
     }
 };
 Total soma(const QString &campo);
+// Worked out when the line prints, from the totals it names.
+Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor);
 Total conta();
 
 // A line of totals: a bold label at the left and the totals under their

@@ -4,6 +4,7 @@
 #include "platform/format/Formats.h"
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 using drav::report::Band;
@@ -113,6 +114,9 @@ Element &totalDinheiro(Band &banda, const Box &caixa, const QString &campo) {
 
 Total soma(const QString &campo) { return {report::AggregateKind::Sum, campo, {}, {}}; }
 Total conta() { return {report::AggregateKind::Count, {}, {}, {}}; }
+Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor) {
+    return {report::AggregateKind::Sum, {}, {}, {}, Razao{colunaDividendo, colunaDivisor}};
+}
 
 Parte rotulo(const QString &texto, double largura) { return {texto, {}, largura, {}}; }
 Parte campo(const QString &nome, double largura, const QString &mascara) { return {{}, nome, largura, mascara}; }
@@ -193,6 +197,10 @@ TFormRelatorio::TFormRelatorio(TdmDados &dados, const Definicao &definicao)
     }
     if (!colunasDoRelatorio.empty())
         colunas = rel::montaColunas(QuickRep1, colunasDoRelatorio, 1);
+    auto campo = colunas.begin();
+    for (const drav::report::Column &c : colunasDoRelatorio)
+        if (c.value || !c.field.isEmpty())
+            porLegenda_[c.caption] = *campo++;
     if (!definicao.legendas)
         QuickRep1.columnHeader.setHeight(0);
     QuickRep1.detail.setShading(definicao.sombreamento);
@@ -211,10 +219,20 @@ TFormRelatorio::~TFormRelatorio() = default;
 drav::report::ValueFn TFormRelatorio::valorDe(const rel::Valor &valor) {
     if (valor.calcula)
         return valor.calcula;
+    if (valor.quociente)
+        return [this, r = *valor.quociente](const drav::report::Row &linha) {
+            return drav::report::quotient(valorNaLinha(r.dividendo, linha), valorNaLinha(r.divisor, linha));
+        };
     if (!valor.consulta)
         return {};
     ConsultaLinha *consulta = consultas_.emplace_back(std::make_unique<ConsultaLinha>(dados_, *valor.consulta)).get();
     return [consulta](const drav::report::Row &linha) { return consulta->valor(linha); };
+}
+
+// A column to the left by its caption, or else a field of the row.
+QVariant TFormRelatorio::valorNaLinha(const QString &nome, const drav::report::Row &linha) const {
+    const auto coluna = porLegenda_.find(nome);
+    return coluna != porLegenda_.end() ? coluna->second->value() : linha.value(nome);
 }
 
 void TFormRelatorio::montaGrupos(const Definicao &definicao, const std::vector<double> &posicoes) {
@@ -253,13 +271,25 @@ void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &t
     }
     if (!totais.rotulo.isEmpty())
         banda.label({1, y, std::max(20.0, primeira - 1), kAlturaLinhaTotais}, totais.rotulo).bold();
+    std::map<QString, const drav::report::Element *> daLinha; // by the caption they stand under
+    auto total = [&daLinha](const QString &coluna) -> const drav::report::Element & {
+        const auto e = daLinha.find(coluna);
+        if (e == daLinha.end())
+            throw std::invalid_argument("razão de um total que não está antes na linha: " + coluna.toStdString());
+        return *e->second;
+    };
     for (std::size_t i = 0; i < totais.valores.size(); ++i) {
         const rel::Total &t = totais.valores[i];
         const rel::Coluna &c = definicao.colunas[colunasDosTotais[i]];
         const drav::report::Box caixa(posicoes[colunasDosTotais[i]], y, c.largura, kAlturaLinhaTotais);
         const bool conta = t.tipo == drav::report::AggregateKind::Count;
-        drav::report::Element &e = conta ? banda.count(caixa) : banda.aggregate(caixa, t.tipo, t.campo);
+        drav::report::Element &e =
+            t.quociente ? banda.derived(caixa, drav::report::ratio(total(t.quociente->dividendo),
+                                                                    total(t.quociente->divisor)))
+            : conta     ? banda.count(caixa)
+                        : banda.aggregate(caixa, t.tipo, t.campo);
         e.mask(t.mascara.isEmpty() && !conta ? c.mascara : t.mascara).align(c.alinhamento).bold();
+        daLinha[t.coluna] = &e;
     }
 }
 

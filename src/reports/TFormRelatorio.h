@@ -21,6 +21,7 @@
 #include <QDate>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -96,6 +97,7 @@ public:
 
 private:
     drav::report::ValueFn valorDe(const drav::relatorios::Valor &valor);
+    QVariant valorNaLinha(const QString &nome, const drav::report::Row &linha) const;
     void montaGrupos(const Definicao &definicao, const std::vector<double> &posicoes);
     void montaTotais(drav::report::Band &banda, const drav::relatorios::Totais &totais, const Definicao &definicao,
                      const std::vector<double> &posicoes, double y);
@@ -111,4 +113,5 @@ private:
     std::vector<Condicao> condicoes_;
     drav::report::DatasetSource fonte_;
     std::deque<std::unique_ptr<ConsultaLinha>> consultas_;
+    std::map<QString, drav::report::Element *> porLegenda_; // detail values by their column's caption
 };

@@ -147,6 +147,36 @@ TEST_F(Definicao, APerRowLookUpReadsItsValueForEachRow) {
                            "4 | ESPARRAMAÇÃO | COLHEITA | 2"}));
 }
 
+TEST_F(Definicao, RatiosOfColumnsAndOfTotals) {
+    conn().execute(QStringLiteral("INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo)"
+                                  " VALUES (4, 'ESPARRAMAÇÃO', 1, 1)"));
+    rel::Relatorio definicao = rel::Operacoes;
+    definicao.colunas = {
+        {QStringLiteral("Operação"), "idoperacao", 25},
+        {QStringLiteral("No grupo"),
+         rel::PorLinha{QStringLiteral("select count(*) as n from tboperacao where idempresa = :pidempresa"
+                                      " and idgrupo = :idgrupo"),
+                       QStringLiteral("n")},
+         20, Align::Right},
+        {QStringLiteral("Razão"), rel::razao(QStringLiteral("Operação"), QStringLiteral("No grupo")), 20, Align::Right,
+         QStringLiteral("0.00")},
+        {QStringLiteral("Por grupo"), rel::razao(QStringLiteral("idoperacao"), QStringLiteral("idgrupo")), 20,
+         Align::Right, QStringLiteral("0.0")}};
+    definicao.resumo = rel::totais(
+        QStringLiteral("TOTAL:"),
+        {rel::soma(QStringLiteral("idoperacao")).sob(QStringLiteral("Operação")),
+         rel::conta().sob(QStringLiteral("No grupo")),
+         rel::razaoDosTotais(QStringLiteral("Operação"), QStringLiteral("No grupo")).sob(QStringLiteral("Razão"))});
+    const Document doc = paginas(definicao);
+    EXPECT_EQ(linhas(doc, BandKind::Detail), QStringList({"1 | 2 | 0,50 | 1,0", "2 | 1 | 2,00 | 1,0", "4 | 2 | 2,00 | 4,0"}));
+    EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL: | 7 | 3 | 2,33"}));
+
+    definicao.resumo = rel::totais(QStringLiteral("TOTAL:"), {rel::razaoDosTotais(QStringLiteral("Operação"),
+                                                                                  QStringLiteral("No grupo"))
+                                                                  .sob(QStringLiteral("Razão"))});
+    EXPECT_THROW(TFormRelatorio(*dm, definicao), std::invalid_argument) << "the totals it names come first";
+}
+
 TEST_F(Definicao, OptionalConditionsReachTheServerAsParameters) {
     struct Caso {
         QString fragmento, parametro;

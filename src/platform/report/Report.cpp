@@ -65,13 +65,14 @@ Element &Band::derived(const Box &box, DerivedFn fn) {
     return e;
 }
 
+QVariant quotient(const QVariant &a, const QVariant &b) {
+    if (!b.isValid() || b.isNull() || b.toDouble() == 0)
+        return {};
+    return a.toDouble() / b.toDouble();
+}
+
 DerivedFn ratio(const Element &dividend, const Element &divisor) {
-    return [a = &dividend, b = &divisor]() -> QVariant {
-        const QVariant d = b->value();
-        if (!d.isValid() || d.isNull() || d.toDouble() == 0)
-            return {};
-        return a->value().toDouble() / d.toDouble();
-    };
+    return [a = &dividend, b = &divisor] { return quotient(a->value(), b->value()); };
 }
 
 Element &Band::line(QPointF from, QPointF to) {

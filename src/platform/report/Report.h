@@ -265,6 +265,8 @@ struct SpanCaption {
     int span = 1;
 };
 
+// a / b as a number; empty when b is zero or empty.
+QVariant quotient(const QVariant &a, const QVariant &b);
 // The quotient of two printed values; empty when the divisor is zero or empty.
 DerivedFn ratio(const Element &dividend, const Element &divisor);
 
