@@ -424,7 +424,8 @@ double Engine::stretchedHeight(const Band &band, std::vector<double> &heights) c
             heights.assign(band.elements_.size(), -1);
         const double width = e.box_.w < 0 ? r_.page.contentWidth() : e.box_.w;
         const double given = e.box_.h < 0 ? band.height() - e.box_.y : e.box_.h;
-        heights[i] = std::max(given, wrappedHeight(textOf(e), e.font_, width));
+        // Half a millimetre below the last line keeps its descenders clear.
+        heights[i] = std::max(given, wrappedHeight(textOf(e), e.font_, width) + 0.5);
         height = std::max(height, e.box_.y + heights[i] + (band.height() - e.box_.y - given));
     }
     return height;

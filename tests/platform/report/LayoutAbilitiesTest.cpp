@@ -4,6 +4,8 @@
 
 #include "Fixture.h"
 
+#include "platform/report/Render.h"
+
 #include <gtest/gtest.h>
 
 namespace drav::report::test {
@@ -34,6 +36,8 @@ TEST(LayoutAbilities, ABandStretchesForItsMemoText) {
     EXPECT_TRUE(memo->wrap);
     EXPECT_DOUBLE_EQ(memo->box.height() + 1, details[1]->box.height()) << "the box keeps its top offset";
     EXPECT_DOUBLE_EQ(details[2]->box.top(), details[1]->box.bottom()) << "the next band follows below";
+    if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
+        renderPage(doc, 0, 150).save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/memo.png"));
 }
 
 TEST(LayoutAbilities, DerivedValuesOverTotalsAreReadableFromHooks) {
@@ -116,6 +120,8 @@ TEST(LayoutAbilities, GoldenSpanningCaptionsDashedRuleAndBoldColumn) {
     EXPECT_TRUE(fields[3]->maskText() == "0.00");
     const QString dump = doc.dump();
     EXPECT_EQ(dump, golden("span-captions-landscape.txt", dump));
+    if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
+        renderPage(doc, 0, 150).save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/spans.png"));
 }
 
 } // namespace
