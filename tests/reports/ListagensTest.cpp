@@ -63,6 +63,7 @@ TEST_F(Listagens, Teams) {
 
 TEST_F(Listagens, PlotsWithTheVarietyOfTheirOwnCompany) {
     const Document doc = paginas(rel::Glebas);
+    EXPECT_EQ(doc.pageCount(), 1);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("glebas.txt"), pagina));
     // Variety 1 exists in both farms: the plot is listed once, with its own.
@@ -74,6 +75,7 @@ TEST_F(Listagens, PlotsWithTheVarietyOfTheirOwnCompany) {
 
 TEST_F(Listagens, OperationsWithTheirGroup) {
     const Document doc = paginas(rel::Operacoes);
+    EXPECT_EQ(doc.pageCount(), 1);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("operacoes.txt"), pagina));
     EXPECT_EQ(linhas(doc), QStringList({"1 | DERRIÇA NO PANO | COLHEITA", "2 | ADUBAÇÃO | TRATOS CULTURAIS"}))
