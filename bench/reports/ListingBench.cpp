@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 using drav::db::Connection;
 using drav::db::ConnectParams;
@@ -28,7 +28,8 @@ using drav::db::ConnectParams;
 namespace {
 
 const int kRows = 10000;
-const int kRounds = qEnvironmentVariableIsSet("DRAV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROUNDS") : 9;
+const int kRounds =
+    qEnvironmentVariableIsSet("DRAV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROUNDS") : 9;
 const QString kDatabase = QStringLiteral("drav_bench_listing");
 const QString kSelect = QStringLiteral("select * from tbturma where idempresa = 1 order by idturma;");
 

@@ -50,14 +50,22 @@ std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados) const {
 
 const std::vector<EntradaRelatorio> &catalogoRelatorios() {
     static const std::vector<EntradaRelatorio> catalogo{
-        {.classe = QStringLiteral("TFrVariedade"), .menu = kCadastros + QStringLiteral("Variedades de Café"),
-         .definicao = &Variedades, .abreDoMenu = true},
-        {.classe = QStringLiteral("TFrTurma"), .menu = kCadastros + QStringLiteral("Turmas"),
-         .definicao = &Turmas, .abreDoMenu = true},
-        {.classe = QStringLiteral("TFrGleba"), .menu = kCadastros + QStringLiteral("Glebas"),
-         .definicao = &Glebas, .abreDoMenu = true},
-        {.classe = QStringLiteral("TFrOperacao"), .menu = kCadastros + QStringLiteral("Operações"),
-         .definicao = &Operacoes, .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrVariedade"),
+         .menu = kCadastros + QStringLiteral("Variedades de Café"),
+         .definicao = &Variedades,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrTurma"),
+         .menu = kCadastros + QStringLiteral("Turmas"),
+         .definicao = &Turmas,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrGleba"),
+         .menu = kCadastros + QStringLiteral("Glebas"),
+         .definicao = &Glebas,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrOperacao"),
+         .menu = kCadastros + QStringLiteral("Operações"),
+         .definicao = &Operacoes,
+         .abreDoMenu = true},
     };
     return catalogo;
 }

@@ -5,7 +5,6 @@
 #include "platform/report/Preview.h"
 #include "reports/CursorOcupado.h"
 
-
 void abreListagem(const drav::relatorios::EntradaRelatorio &entrada, QWidget *dono) {
     std::optional<drav::report::Document> paginas;
     {
@@ -19,6 +18,7 @@ void abreListagem(const drav::relatorios::EntradaRelatorio &entrada, QWidget *do
     drav::report::preview(std::make_shared<const drav::report::Document>(std::move(*paginas)), dono);
 }
 
-std::function<void(QWidget *, const QString &)> listagemDe(const drav::relatorios::EntradaRelatorio &entrada) {
+std::function<void(QWidget *, const QString &)>
+listagemDe(const drav::relatorios::EntradaRelatorio &entrada) {
     return [&entrada](QWidget *dono, const QString &) { abreListagem(entrada, dono); };
 }

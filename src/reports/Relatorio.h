@@ -33,7 +33,9 @@ enum Cabecalho : int {
     Padrao = 1,       // title, date and time, page, company line, frame
     Periodo = 2,      // the period line below the company line
 };
-constexpr int operator|(Cabecalho a, Cabecalho b) { return int(a) | int(b); }
+constexpr int operator|(Cabecalho a, Cabecalho b) {
+    return int(a) | int(b);
+}
 
 // A small statement reopened for each printed row: its parameters named
 // after fields of the row take the row's values (`:idordem`), the session's
@@ -51,7 +53,9 @@ struct PorLinha {
 struct Razao {
     QString dividendo, divisor;
 };
-inline Razao razao(const QString &dividendo, const QString &divisor) { return {dividendo, divisor}; }
+inline Razao razao(const QString &dividendo, const QString &divisor) {
+    return {dividendo, divisor};
+}
 
 // What a column prints: a field of the row, a value computed from the row,
 // a per-row look-up, or a ratio of two other values.
@@ -66,8 +70,7 @@ struct Valor {
     Valor(PorLinha porLinha) : consulta(std::move(porLinha)) {}
     Valor(Razao r) : quociente(std::move(r)) {}
     template <class F>
-        requires std::is_invocable_r_v<QVariant, F, const report::Row &>
-    Valor(F f) : calcula(std::move(f)) {}
+    requires std::is_invocable_r_v<QVariant, F, const report::Row &> Valor(F f) : calcula(std::move(f)) {}
 };
 
 struct Coluna {
@@ -110,7 +113,9 @@ struct Totais {
     QString rotulo;
     std::vector<Total> valores;
 };
-inline Totais totais(const QString &rotulo, std::vector<Total> valores) { return {rotulo, std::move(valores)}; }
+inline Totais totais(const QString &rotulo, std::vector<Total> valores) {
+    return {rotulo, std::move(valores)};
+}
 
 // A piece of a group header line, laid left to right.
 struct Parte {
@@ -123,9 +128,9 @@ Parte rotulo(const QString &texto, double largura = 25);
 Parte campo(const QString &nome, double largura = 80, const QString &mascara = {});
 
 struct Grupo {
-    QString chave;                 // rows come ordered by it
-    std::vector<Parte> cabecalho;  // empty: no header line
-    std::optional<Totais> rodape;  // totals of the group, started again after it
+    QString chave;                // rows come ordered by it
+    std::vector<Parte> cabecalho; // empty: no header line
+    std::optional<Totais> rodape; // totals of the group, started again after it
     bool novaPagina = false;
 };
 

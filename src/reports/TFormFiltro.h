@@ -113,8 +113,8 @@ public:
     void setIndice(int indice);
     QString texto() const;
 
-    QComboBox *lista = nullptr;           // Estilo::Lista
-    QList<QRadioButton *> botoes;         // Estilo::Radio
+    QComboBox *lista = nullptr;   // Estilo::Lista
+    QList<QRadioButton *> botoes; // Estilo::Radio
 };
 
 // Two date pickers under a caption; the labels and the statement's

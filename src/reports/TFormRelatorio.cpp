@@ -112,14 +112,22 @@ Element &totalDinheiro(Band &banda, const Box &caixa, const QString &campo) {
     return banda.sum(caixa, campo).mask(kMascaraDinheiro).right();
 }
 
-Total soma(const QString &campo) { return {report::AggregateKind::Sum, campo, {}, {}}; }
-Total conta() { return {report::AggregateKind::Count, {}, {}, {}}; }
+Total soma(const QString &campo) {
+    return {report::AggregateKind::Sum, campo, {}, {}};
+}
+Total conta() {
+    return {report::AggregateKind::Count, {}, {}, {}};
+}
 Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor) {
     return {report::AggregateKind::Sum, {}, {}, {}, Razao{colunaDividendo, colunaDivisor}};
 }
 
-Parte rotulo(const QString &texto, double largura) { return {texto, {}, largura, {}}; }
-Parte campo(const QString &nome, double largura, const QString &mascara) { return {{}, nome, largura, mascara}; }
+Parte rotulo(const QString &texto, double largura) {
+    return {texto, {}, largura, {}};
+}
+Parte campo(const QString &nome, double largura, const QString &mascara) {
+    return {{}, nome, largura, mascara};
+}
 
 } // namespace drav::relatorios
 
@@ -190,8 +198,8 @@ TFormRelatorio::TFormRelatorio(TdmDados &dados, const Definicao &definicao)
     std::vector<double> posicoes;
     double x = 1;
     for (const rel::Coluna &c : definicao.colunas) {
-        colunasDoRelatorio.push_back({c.legenda, c.valor.campo, c.largura, c.alinhamento, c.mascara, c.negrito,
-                                      valorDe(c.valor)});
+        colunasDoRelatorio.push_back(
+            {c.legenda, c.valor.campo, c.largura, c.alinhamento, c.mascara, c.negrito, valorDe(c.valor)});
         posicoes.push_back(x);
         x += c.largura;
     }
@@ -225,7 +233,8 @@ drav::report::ValueFn TFormRelatorio::valorDe(const rel::Valor &valor) {
         };
     if (!valor.consulta)
         return {};
-    ConsultaLinha *consulta = consultas_.emplace_back(std::make_unique<ConsultaLinha>(dados_, *valor.consulta)).get();
+    ConsultaLinha *consulta =
+        consultas_.emplace_back(std::make_unique<ConsultaLinha>(dados_, *valor.consulta)).get();
     return [consulta](const drav::report::Row &linha) { return consulta->valor(linha); };
 }
 
@@ -257,8 +266,8 @@ void TFormRelatorio::montaGrupos(const Definicao &definicao, const std::vector<d
 }
 
 // The label at the left, each total under the column it names.
-void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &totais, const Definicao &definicao,
-                                 const std::vector<double> &posicoes, double y) {
+void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &totais,
+                                 const Definicao &definicao, const std::vector<double> &posicoes, double y) {
     std::vector<std::size_t> colunasDosTotais;
     double primeira = QuickRep1.page.contentWidth();
     for (const rel::Total &t : totais.valores) {
@@ -275,7 +284,8 @@ void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &t
     auto total = [&daLinha](const QString &coluna) -> const drav::report::Element & {
         const auto e = daLinha.find(coluna);
         if (e == daLinha.end())
-            throw std::invalid_argument("razão de um total que não está antes na linha: " + coluna.toStdString());
+            throw std::invalid_argument("razão de um total que não está antes na linha: " +
+                                        coluna.toStdString());
         return *e->second;
     };
     for (std::size_t i = 0; i < totais.valores.size(); ++i) {
@@ -285,7 +295,7 @@ void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &t
         const bool conta = t.tipo == drav::report::AggregateKind::Count;
         drav::report::Element &e =
             t.quociente ? banda.derived(caixa, drav::report::ratio(total(t.quociente->dividendo),
-                                                                    total(t.quociente->divisor)))
+                                                                   total(t.quociente->divisor)))
             : conta     ? banda.count(caixa)
                         : banda.aggregate(caixa, t.tipo, t.campo);
         e.mask(t.mascara.isEmpty() && !conta ? c.mascara : t.mascara).align(c.alinhamento).bold();

@@ -99,8 +99,8 @@ private:
     drav::report::ValueFn valorDe(const drav::relatorios::Valor &valor);
     QVariant valorNaLinha(const QString &nome, const drav::report::Row &linha) const;
     void montaGrupos(const Definicao &definicao, const std::vector<double> &posicoes);
-    void montaTotais(drav::report::Band &banda, const drav::relatorios::Totais &totais, const Definicao &definicao,
-                     const std::vector<double> &posicoes, double y);
+    void montaTotais(drav::report::Band &banda, const drav::relatorios::Totais &totais,
+                     const Definicao &definicao, const std::vector<double> &posicoes, double y);
 
     struct Condicao {
         QString fragmento, parametro;

@@ -41,12 +41,13 @@ TEST_F(FonteDataset, ValuesComeTypedForPrinting) {
 
 TEST_F(FonteDataset, TotalsKnowTheScaleOfEachColumn) {
     Dataset q(dm->ConexaoBD);
-    q.setSql(QStringLiteral("select idgleba, qtdhectare, cast(qtdhectare as decimal(15,4)) as quatro, nomegleba,"
-                            " dataplantio from tbgleba"));
+    q.setSql(
+        QStringLiteral("select idgleba, qtdhectare, cast(qtdhectare as decimal(15,4)) as quatro, nomegleba,"
+                       " dataplantio from tbgleba"));
     q.open();
     const DatasetSource fonte(q);
-    const std::pair<const char *, int> casos[] = {
-        {"idgleba", 0}, {"QTDHECTARE", 2}, {"quatro", 4}, {"nomegleba", -1}, {"dataplantio", -1}, {"naoexiste", -1}};
+    const std::pair<const char *, int> casos[] = {{"idgleba", 0},    {"QTDHECTARE", 2},   {"quatro", 4},
+                                                  {"nomegleba", -1}, {"dataplantio", -1}, {"naoexiste", -1}};
     for (const auto &[campo, casas] : casos)
         EXPECT_EQ(fonte.scale(QString::fromLatin1(campo)), casas) << campo;
 }

@@ -27,10 +27,11 @@ rel::Relatorio glebasPorVariedade() {
     r.colunas = {{QStringLiteral("Gleba"), "idgleba", 20, Align::Left, QStringLiteral("000")},
                  {QStringLiteral("Nome"), "nomegleba", 100},
                  {QStringLiteral("Plantas"), "qtdplantas", 40, Align::Right, QStringLiteral("#,##0")}};
-    r.grupos = {{.chave = QStringLiteral("idvariedade"),
-                 .cabecalho = {rel::rotulo(QStringLiteral("Variedade:")), rel::campo(QStringLiteral("descricao"))},
-                 .rodape = rel::totais(QStringLiteral("Total da variedade:"),
-                                       {rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))})}};
+    r.grupos = {
+        {.chave = QStringLiteral("idvariedade"),
+         .cabecalho = {rel::rotulo(QStringLiteral("Variedade:")), rel::campo(QStringLiteral("descricao"))},
+         .rodape = rel::totais(QStringLiteral("Total da variedade:"),
+                               {rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))})}};
     r.resumo = rel::totais(QStringLiteral("TOTAL GERAL:"),
                            {rel::conta().sob(QStringLiteral("Nome")),
                             rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))});
@@ -39,7 +40,8 @@ rel::Relatorio glebasPorVariedade() {
 
 class Definicao : public drav::test::RelatoriosTest {
 protected:
-    Document paginas(const rel::Relatorio &definicao, const std::function<void(TFormRelatorio &)> &antes = {}) {
+    Document paginas(const rel::Relatorio &definicao,
+                     const std::function<void(TFormRelatorio &)> &antes = {}) {
         TFormRelatorio relatorio(*dm, definicao);
         relatorio.QuickRep1.clock = agoraFixo;
         if (antes)
@@ -57,15 +59,17 @@ QStringList linhas(const Document &doc, BandKind tipo) {
 }
 
 TEST_F(Definicao, GroupsAndTotalsStandUnderTheirColumns) {
-    conn().execute(QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio,"
-                                  " idvariedade, qtdhectare) VALUES (5, 'GLEBA NOVA', 1, 3000, '2010-01-01', 1, 1)"));
+    conn().execute(
+        QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio,"
+                       " idvariedade, qtdhectare) VALUES (5, 'GLEBA NOVA', 1, 3000, '2010-01-01', 1, 1)"));
     const Document doc = paginas(glebasPorVariedade());
 
     EXPECT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(linhas(doc, BandKind::GroupHeader),
               QStringList({"Variedade: | CATUAÍ VERMELHO", "Variedade: | MUNDO NOVO"}));
     EXPECT_EQ(linhas(doc, BandKind::Detail),
-              QStringList({"001 | GLEBA DO CÓRREGO | 12.000", "005 | GLEBA NOVA | 3.000", "002 | GLEBA ALTA | 8.500"}));
+              QStringList({"001 | GLEBA DO CÓRREGO | 12.000", "005 | GLEBA NOVA | 3.000",
+                           "002 | GLEBA ALTA | 8.500"}));
     EXPECT_EQ(linhas(doc, BandKind::GroupFooter),
               QStringList({"Total da variedade: | 15.000", "Total da variedade: | 8.500"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL GERAL: | 3 | 23.500"}));
@@ -87,7 +91,8 @@ TEST_F(Definicao, GroupsAndTotalsStandUnderTheirColumns) {
 
 TEST_F(Definicao, ATotalUnderAMissingColumnIsAnErrorAtOnce) {
     rel::Relatorio errado = glebasPorVariedade();
-    errado.resumo = rel::totais(QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("qtdplantas")).sob("Plnatas")});
+    errado.resumo =
+        rel::totais(QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("qtdplantas")).sob("Plnatas")});
     EXPECT_THROW(TFormRelatorio(*dm, errado), std::invalid_argument);
 }
 
@@ -115,8 +120,8 @@ TEST_F(Definicao, HeaderKindsAndOrientation) {
         definicao.legendas = c.legendas;
         const Document doc =
             paginas(definicao, [](TFormRelatorio &r) { r.setPeriodo(QDate(2024, 3, 1), QDate(2024, 3, 5)); });
-        EXPECT_EQ(doc.orientation, c.paisagem ? drav::report::Orientation::Landscape
-                                              : drav::report::Orientation::Portrait);
+        EXPECT_EQ(doc.orientation,
+                  c.paisagem ? drav::report::Orientation::Landscape : drav::report::Orientation::Portrait);
         EXPECT_EQ(doc.pages[0].count(BandKind::PageHeader), c.bandasDoCabecalho);
         EXPECT_EQ(doc.pages[0].count(BandKind::ColumnHeader), c.bandasDeLegendas);
         EXPECT_EQ(doc.bandsOf(BandKind::Detail).size(), 3u);
@@ -158,22 +163,23 @@ TEST_F(Definicao, RatiosOfColumnsAndOfTotals) {
                                       " and idgrupo = :idgrupo"),
                        QStringLiteral("n")},
          20, Align::Right},
-        {QStringLiteral("Razão"), rel::razao(QStringLiteral("Operação"), QStringLiteral("No grupo")), 20, Align::Right,
-         QStringLiteral("0.00")},
+        {QStringLiteral("Razão"), rel::razao(QStringLiteral("Operação"), QStringLiteral("No grupo")), 20,
+         Align::Right, QStringLiteral("0.00")},
         {QStringLiteral("Por grupo"), rel::razao(QStringLiteral("idoperacao"), QStringLiteral("idgrupo")), 20,
          Align::Right, QStringLiteral("0.0")}};
     definicao.resumo = rel::totais(
-        QStringLiteral("TOTAL:"),
-        {rel::soma(QStringLiteral("idoperacao")).sob(QStringLiteral("Operação")),
-         rel::conta().sob(QStringLiteral("No grupo")),
-         rel::razaoDosTotais(QStringLiteral("Operação"), QStringLiteral("No grupo")).sob(QStringLiteral("Razão"))});
+        QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("idoperacao")).sob(QStringLiteral("Operação")),
+                                   rel::conta().sob(QStringLiteral("No grupo")),
+                                   rel::razaoDosTotais(QStringLiteral("Operação"), QStringLiteral("No grupo"))
+                                       .sob(QStringLiteral("Razão"))});
     const Document doc = paginas(definicao);
-    EXPECT_EQ(linhas(doc, BandKind::Detail), QStringList({"1 | 2 | 0,50 | 1,0", "2 | 1 | 2,00 | 1,0", "4 | 2 | 2,00 | 4,0"}));
+    EXPECT_EQ(linhas(doc, BandKind::Detail),
+              QStringList({"1 | 2 | 0,50 | 1,0", "2 | 1 | 2,00 | 1,0", "4 | 2 | 2,00 | 4,0"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL: | 7 | 3 | 2,33"}));
 
-    definicao.resumo = rel::totais(QStringLiteral("TOTAL:"), {rel::razaoDosTotais(QStringLiteral("Operação"),
-                                                                                  QStringLiteral("No grupo"))
-                                                                  .sob(QStringLiteral("Razão"))});
+    definicao.resumo = rel::totais(
+        QStringLiteral("TOTAL:"), {rel::razaoDosTotais(QStringLiteral("Operação"), QStringLiteral("No grupo"))
+                                       .sob(QStringLiteral("Razão"))});
     EXPECT_THROW(TFormRelatorio(*dm, definicao), std::invalid_argument) << "the totals it names come first";
 }
 
@@ -184,10 +190,14 @@ TEST_F(Definicao, OptionalConditionsReachTheServerAsParameters) {
         QStringList esperadas;
     };
     const Caso casos[] = {
-        {QStringLiteral(" and idturma = :pidturma"), QStringLiteral("pidturma"), 12,
+        {QStringLiteral(" and idturma = :pidturma"),
+         QStringLiteral("pidturma"),
+         12,
          {"000012 | TURMA DA ANA | ANA PAULA"}},
         {QStringLiteral(" and nome = :pnome"), QStringLiteral("pnome"), QStringLiteral("x' or 'a'='a"), {}},
-        {QStringLiteral(" and responsavel like :presp"), QStringLiteral("presp"), QStringLiteral("JO%"),
+        {QStringLiteral(" and responsavel like :presp"),
+         QStringLiteral("presp"),
+         QStringLiteral("JO%"),
          {"000001 | TURMA DO JOÃO | JOÃO DA SILVA"}},
     };
     for (const Caso &c : casos) {
@@ -196,7 +206,8 @@ TEST_F(Definicao, OptionalConditionsReachTheServerAsParameters) {
         relatorio.condicao(c.fragmento, c.parametro, c.valor);
         ASSERT_EQ(relatorio.abre(), !c.esperadas.isEmpty());
         EXPECT_EQ(linhas(relatorio.QuickRep1.generate(), BandKind::Detail), c.esperadas);
-        EXPECT_TRUE(relatorio.QyRelatorio.sqlText().endsWith(c.fragmento + QStringLiteral(" order by idturma")));
+        EXPECT_TRUE(
+            relatorio.QyRelatorio.sqlText().endsWith(c.fragmento + QStringLiteral(" order by idturma")));
     }
 }
 
@@ -223,7 +234,8 @@ TEST_F(Definicao, AReportIsMadeByNameWithoutAScreen) {
     EXPECT_EQ(doc->caption, QStringLiteral("RELAÇÃO DE TURMAS"));
 
     trabalhaEm(3, QStringLiteral("FAZENDA TRÊS"), 2009);
-    EXPECT_FALSE(rel::geraRelatorio(*dm, turmas).has_value()) << "empty: the caller shows " << turmas.vazio().toStdString();
+    EXPECT_FALSE(rel::geraRelatorio(*dm, turmas).has_value())
+        << "empty: the caller shows " << turmas.vazio().toStdString();
     EXPECT_THROW(rel::geraRelatorio(*dm, turmas, {{QStringLiteral("turma"), 1}}), std::invalid_argument)
         << "a filter the report does not take";
 }
@@ -245,9 +257,10 @@ TEST_F(Definicao, MoneyTotalsAgreeWithTheServerToTheCent) {
         .sql = QStringLiteral("select * from tbmeiocentavo"),
         .fim = QStringLiteral(" order by id"),
         .vazio = QStringLiteral("Vazio"),
-        .colunas = {{QStringLiteral("Id"), "id", 20}, {QStringLiteral("Valor"), "valor", 40, Align::Right,
-                                                       rel::kMascaraDinheiro}},
-        .resumo = rel::totais(QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("valor")).sob(QStringLiteral("Valor"))})};
+        .colunas = {{QStringLiteral("Id"), "id", 20},
+                    {QStringLiteral("Valor"), "valor", 40, Align::Right, rel::kMascaraDinheiro}},
+        .resumo = rel::totais(QStringLiteral("TOTAL:"),
+                              {rel::soma(QStringLiteral("valor")).sob(QStringLiteral("Valor"))})};
     const Document doc = paginas(valoresMeioCentavo);
     EXPECT_EQ(doc.bandsOf(BandKind::Detail).size(), 4001u);
     EXPECT_EQ(doc.bandsOf(BandKind::Summary)[0]->line(), QStringLiteral("TOTAL: | R$198932,85"));

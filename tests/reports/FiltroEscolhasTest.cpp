@@ -40,12 +40,14 @@ class TFrFiltroDoisPeriodos : public TFormFiltro {
 public:
     explicit TFrFiltroDoisPeriodos(TdmDados &dados) : TFormFiltro(dados, QStringLiteral("Plantio")) {
         adicionaPeriodo(QStringLiteral("Período"));
-        segundo = adicionaPeriodo(QStringLiteral("Dentro de"), {.rotuloInicial = QStringLiteral("Início"),
-                                                                 .rotuloFinal = QStringLiteral("Fim"),
-                                                                 .parametroInicial = QStringLiteral("pinicio2"),
-                                                                 .parametroFinal = QStringLiteral("pfim2")});
+        segundo =
+            adicionaPeriodo(QStringLiteral("Dentro de"), {.rotuloInicial = QStringLiteral("Início"),
+                                                          .rotuloFinal = QStringLiteral("Fim"),
+                                                          .parametroInicial = QStringLiteral("pinicio2"),
+                                                          .parametroFinal = QStringLiteral("pfim2")});
         variedade = adicionaSelecao(QStringLiteral("Variedade"), QStringLiteral("TODAS"));
-        variedade->condicao(QStringLiteral(" and idvariedade = :pidvariedade"), QStringLiteral("pidvariedade"))
+        variedade
+            ->condicao(QStringLiteral(" and idvariedade = :pidvariedade"), QStringLiteral("pidvariedade"))
             .mostraId();
         ordem = adicionaOpcoes(QStringLiteral("Ordem"), {QStringLiteral("Código"), QStringLiteral("Nome")});
         lista = adicionaOpcoes(QStringLiteral("Destino"), {QStringLiteral("Tela"), QStringLiteral("Arquivo")},
@@ -99,12 +101,15 @@ QStringList rotulos(QWidget *grupo) {
 TEST_F(FiltroEscolhas, PeriodsCarryTheCallersLabelsAndParameters) {
     EXPECT_EQ(rotulos(dialogo->gbPeriodo), QStringList({"Inicial", "Final"}));
     EXPECT_EQ(rotulos(dialogo->segundo), QStringList({"Início", "Fim"}));
-    EXPECT_EQ(dialogo->JvDtPInicial, dialogo->gbPeriodo->findChild<drav::ui::DateEdit *>(QStringLiteral("JvDtPInicial")));
+    EXPECT_EQ(dialogo->JvDtPInicial,
+              dialogo->gbPeriodo->findChild<drav::ui::DateEdit *>(QStringLiteral("JvDtPInicial")));
 
     TFormRelatorio relatorio(*dm, PlantioEmDoisPeriodos);
     dialogo->segundo->aplicaParametros(relatorio);
-    EXPECT_EQ(relatorio.QyRelatorio.findParam(QStringLiteral("pinicio2"))->value(), QVariant(QDate(2000, 1, 1)));
-    EXPECT_EQ(relatorio.QyRelatorio.findParam(QStringLiteral("pfim2"))->value(), QVariant(QDate(2005, 12, 31)));
+    EXPECT_EQ(relatorio.QyRelatorio.findParam(QStringLiteral("pinicio2"))->value(),
+              QVariant(QDate(2000, 1, 1)));
+    EXPECT_EQ(relatorio.QyRelatorio.findParam(QStringLiteral("pfim2"))->value(),
+              QVariant(QDate(2005, 12, 31)));
 }
 
 TEST_F(FiltroEscolhas, EveryPeriodIsCheckedForOrder) {

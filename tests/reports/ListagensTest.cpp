@@ -55,8 +55,9 @@ TEST_F(Listagens, Varieties) {
 TEST_F(Listagens, Teams) {
     const Document doc = paginas(rel::Turmas);
     EXPECT_EQ(doc.pageCount(), 1);
-    EXPECT_EQ(linhas(doc), QStringList({"000000 | MENSALISTA | DRAVOLTA", "000001 | TURMA DO JOÃO | JOÃO DA SILVA",
-                                        "000012 | TURMA DA ANA | ANA PAULA"}));
+    EXPECT_EQ(linhas(doc),
+              QStringList({"000000 | MENSALISTA | DRAVOLTA", "000001 | TURMA DO JOÃO | JOÃO DA SILVA",
+                           "000012 | TURMA DA ANA | ANA PAULA"}));
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("turmas.txt"), pagina));
 }

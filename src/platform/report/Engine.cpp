@@ -79,7 +79,8 @@ private:
     QVariant aggregateValue(const Element &e) const;
     QString textOf(const Element &e) const;
     double stretchedHeight(const Band &band, std::vector<double> &heights) const;
-    void place(const Band &band, const std::optional<QColor> &fill, double height, const std::vector<double> &heights);
+    void place(const Band &band, const std::optional<QColor> &fill, double height,
+               const std::vector<double> &heights);
     void resetAfterPrint(Band &band);
     double headersBelow(std::size_t level) const;
 

@@ -81,7 +81,8 @@ struct ItemDumper {
     }
     QString operator()(const LineItem &l) const {
         return QStringLiteral("line ") + mm(l.from.x()) + u' ' + mm(l.from.y()) + u' ' + mm(l.to.x()) + u' ' +
-               mm(l.to.y()) + QStringLiteral(" pen ") + mm(l.width) + (l.dashed ? QStringLiteral(" dashed") : QString());
+               mm(l.to.y()) + QStringLiteral(" pen ") + mm(l.width) +
+               (l.dashed ? QStringLiteral(" dashed") : QString());
     }
     QString operator()(const RectItem &r) const {
         return QStringLiteral("rect ") + rect(r.box) + QStringLiteral(" pen ") + mm(r.width);

@@ -53,10 +53,12 @@ void addSavePdf(QPrintPreviewDialog &dialog, std::shared_ptr<const Document> doc
 
 } // namespace
 
-QPrintPreviewDialog *createPreviewDialog(std::shared_ptr<const Document> doc, QPrinter &printer, QWidget *parent) {
+QPrintPreviewDialog *createPreviewDialog(std::shared_ptr<const Document> doc, QPrinter &printer,
+                                         QWidget *parent) {
     preparePrinter(*doc, printer);
     auto *dialog = new QPrintPreviewDialog(&printer, parent);
-    dialog->setWindowTitle(doc->caption.isEmpty() ? QStringLiteral("Visualização de Impressão") : doc->caption);
+    dialog->setWindowTitle(doc->caption.isEmpty() ? QStringLiteral("Visualização de Impressão")
+                                                  : doc->caption);
     coverScreen(*dialog, parent);
     QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
                      [doc](QPrinter *target) { render(*doc, *target); });
@@ -75,14 +77,18 @@ void preview(std::shared_ptr<const Document> document, QWidget *parent) {
     dlg::service().execModal(dialog.get());
 }
 
-bool print(Report &report, QPrinter &printer) { return print(report.generate(), printer); }
+bool print(Report &report, QPrinter &printer) {
+    return print(report.generate(), printer);
+}
 
 bool print(const Document &doc, QPrinter &printer) {
     preparePrinter(doc, printer);
     return render(doc, printer);
 }
 
-bool savePdfAs(Report &report) { return savePdfAs(report.generate()); }
+bool savePdfAs(Report &report) {
+    return savePdfAs(report.generate());
+}
 
 bool savePdfAs(const Document &doc) {
     QString path = dlg::service().fileName(

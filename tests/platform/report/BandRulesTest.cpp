@@ -53,7 +53,8 @@ TEST(BandRules, EveryPageHeaderAndTheTitleSeeTheRowTheyStartWith) {
         SCOPED_TRACE(p.number);
         const QString firstRowTeam = p.bandsOf(BandKind::Detail)[0]->texts()[0];
         const int team = (firstRowTeam.mid(12).toInt() - 1) / 50 + 1;
-        EXPECT_TRUE(p.bandsOf(BandKind::PageHeader)[0]->texts().contains(QStringLiteral("TURMA %1").arg(team)));
+        EXPECT_TRUE(
+            p.bandsOf(BandKind::PageHeader)[0]->texts().contains(QStringLiteral("TURMA %1").arg(team)));
     }
 }
 
@@ -84,7 +85,8 @@ TEST(BandRules, ABandLeftOutTakesNoShade) {
     const auto details = doc.bandsOf(BandKind::Detail);
     ASSERT_EQ(details.size(), 5u);
     for (std::size_t i = 0; i < details.size(); ++i)
-        EXPECT_EQ(details[i]->fill, i % 2 == 0 ? kShadeGrey : QColor(Qt::white)) << details[i]->line().toStdString();
+        EXPECT_EQ(details[i]->fill, i % 2 == 0 ? kShadeGrey : QColor(Qt::white))
+            << details[i]->line().toStdString();
 }
 
 // 4,001 half-cent values whose sum as binary doubles ends a hair below

@@ -19,8 +19,9 @@ const TextItem *textItem(const PlacedBand &band, const QString &text) {
 }
 
 TEST(LayoutAbilities, ABandStretchesForItsMemoText) {
-    const QString longNote = QStringLiteral("Título renegociado com o fornecedor; o saldo restante vence no fim do "
-                                            "mês seguinte, sem juros, conforme combinado por telefone com o gerente.");
+    const QString longNote =
+        QStringLiteral("Título renegociado com o fornecedor; o saldo restante vence no fim do "
+                       "mês seguinte, sem juros, conforme combinado por telefone com o gerente.");
     MemoryRowSource rows({"obs"}, {{QStringLiteral("curta")}, {longNote}, {QStringLiteral("curta")}});
     Report r;
     r.setSource(rows);
@@ -37,7 +38,8 @@ TEST(LayoutAbilities, ABandStretchesForItsMemoText) {
     EXPECT_DOUBLE_EQ(memo->box.height() + 1, details[1]->box.height()) << "the box keeps its top offset";
     EXPECT_DOUBLE_EQ(details[2]->box.top(), details[1]->box.bottom()) << "the next band follows below";
     if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
-        renderPage(doc, 0, 150).save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/memo.png"));
+        renderPage(doc, 0, 150)
+            .save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/memo.png"));
 }
 
 TEST(LayoutAbilities, DerivedValuesOverTotalsAreReadableFromHooks) {
@@ -121,7 +123,8 @@ TEST(LayoutAbilities, GoldenSpanningCaptionsDashedRuleAndBoldColumn) {
     const QString dump = doc.dump();
     EXPECT_EQ(dump, golden("span-captions-landscape.txt", dump));
     if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
-        renderPage(doc, 0, 150).save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/spans.png"));
+        renderPage(doc, 0, 150)
+            .save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/spans.png"));
 }
 
 } // namespace

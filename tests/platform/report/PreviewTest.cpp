@@ -6,10 +6,10 @@
 
 #include <QAction>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 
