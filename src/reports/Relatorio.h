@@ -143,6 +143,10 @@ struct Relatorio {
     QString vazio; // the message for an empty result
     std::vector<Coluna> colunas;
     bool legendas = true; // the band of column captions
+    // A row of captions over several columns each, above the column
+    // captions ({"", 1}, {"SAFRA 2023", 2}, ...); set by code through
+    // TFormRelatorio::legendasAcima when they depend on the choices.
+    std::vector<report::SpanCaption> legendasAcima;
     std::vector<Grupo> grupos;
     std::optional<Totais> resumo;
     report::Shading sombreamento = report::Shading::Alternate;

@@ -209,6 +209,8 @@ TFormRelatorio::TFormRelatorio(TdmDados &dados, const Definicao &definicao)
     for (const drav::report::Column &c : colunasDoRelatorio)
         if (c.value || !c.field.isEmpty())
             porLegenda_[c.caption] = *campo++;
+    if (!definicao.legendasAcima.empty())
+        legendasAcima = QuickRep1.spanCaptions(definicao.legendasAcima);
     if (!definicao.legendas)
         QuickRep1.columnHeader.setHeight(0);
     QuickRep1.detail.setShading(definicao.sombreamento);

@@ -92,6 +92,7 @@ public:
     drav::report::Element *qrEmpresa = nullptr;
     drav::report::Element *qrPeriodo = nullptr;
     std::vector<drav::report::Element *> colunas; // the detail values, in column order
+    std::vector<drav::report::Element *> legendasAcima; // the captions over several columns
 
     class ConsultaLinha;
 

@@ -183,6 +183,24 @@ TEST_F(Definicao, RatiosOfColumnsAndOfTotals) {
     EXPECT_THROW(TFormRelatorio(*dm, definicao), std::invalid_argument) << "the totals it names come first";
 }
 
+TEST_F(Definicao, CaptionsOverSeveralColumnsSetByCode) {
+    rel::Relatorio definicao = rel::Glebas;
+    definicao.paisagem = true;
+    definicao.legendasAcima = {{QString(), 3}, {QStringLiteral("Safra"), 2}};
+    const Document doc = paginas(definicao, [](TFormRelatorio &r) {
+        r.legendasAcima[1]->setText(QStringLiteral("SAFRA 2009"));
+        r.QuickRep1.captions()[1]->setText(QStringLiteral("Nome da Gleba"));
+    });
+    const auto *legendas = doc.bandsOf(BandKind::ColumnHeader)[0];
+    EXPECT_EQ(legendas->line(), QStringLiteral("Gleba | Nome da Gleba | Data Plantio | Qtd Plantas | Qtd Hectare |  | "
+                                               "Variedade |  | SAFRA 2009"));
+    EXPECT_DOUBLE_EQ(legendas->box.height(), 11) << "a row of 5 mm over the 6 mm captions";
+    const auto *safra = std::get_if<drav::report::TextItem>(&legendas->items.back());
+    ASSERT_NE(safra, nullptr);
+    EXPECT_DOUBLE_EQ(safra->box.left(), 10 + 1 + 15 + 55 + 22);
+    EXPECT_DOUBLE_EQ(safra->box.width(), 22 + 22) << "over Qtd Plantas and Qtd Hectare";
+}
+
 TEST_F(Definicao, OptionalConditionsReachTheServerAsParameters) {
     struct Caso {
         QString fragmento, parametro;
