@@ -86,22 +86,37 @@ bool print(const Document &doc, QPrinter &printer) {
     return render(doc, printer);
 }
 
-bool savePdfAs(Report &report) {
-    return savePdfAs(report.generate());
-}
+namespace {
 
-bool savePdfAs(const Document &doc) {
+// The file name through the dialog seam, ".pdf" added when missing; empty
+// when cancelled.
+QString askPdfPath() {
     QString path = dlg::service().fileName(
         {QStringLiteral("Salvar como PDF"), QDir::homePath(), QStringLiteral("Arquivos PDF (*.pdf)"), true});
-    if (path.isEmpty())
-        return false;
-    if (!path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+    if (!path.isEmpty() && !path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         path += QLatin1String(".pdf");
+    return path;
+}
+
+bool savePdf(const Document &doc, const QString &path) {
     QString error;
     if (writePdf(doc, path, &error))
         return true;
     dlg::message(QStringLiteral("Aviso"), error, dlg::Icon::Warning);
     return false;
+}
+
+} // namespace
+
+// The name is asked first: a cancelled save lays nothing out.
+bool savePdfAs(Report &report) {
+    const QString path = askPdfPath();
+    return !path.isEmpty() && savePdf(report.generate(), path);
+}
+
+bool savePdfAs(const Document &doc) {
+    const QString path = askPdfPath();
+    return !path.isEmpty() && savePdf(doc, path);
 }
 
 } // namespace drav::report

@@ -123,9 +123,12 @@ TEST(ReportPreview, CancelledSaveDoesNothing) {
     auto rows = productionRows();
     Report r;
     buildListing(r, *rows);
+    int layouts = 0;
+    r.beforeGenerate = [&] { ++layouts; };
     dialogs().answerFile(QString());
     EXPECT_FALSE(savePdfAs(r));
     EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(layouts, 0) << "nothing laid out for a cancelled save";
 }
 
 TEST(ReportPreview, PrintsOnAPrinterInTheReportsOrientation) {
