@@ -83,6 +83,7 @@ private:
                const std::vector<double> &heights);
     void resetAfterPrint(Band &band);
     double headersBelow(std::size_t level) const;
+    const TextStyle *styleOf(const Element &e);
 
     bool fits(double height) const;
     void startPage();
@@ -104,6 +105,7 @@ private:
     const Row *current_ = &noRow_;  // the row page headers and footers see
     std::map<const Band *, bool> shadeGrey_;
     std::map<const Band *, std::vector<Element *>> fedBy_;
+    std::map<const Element *, const TextStyle *> styles_;  // the style each element placed last
 };
 
 Document Report::generate() { return Engine(*this).run(); }
@@ -459,7 +461,7 @@ void Engine::place(const Band &band, const std::optional<QColor> &fill, double h
             placed.items.push_back(ChartItem{box, e.chart_});
             break;
         default:
-            placed.items.push_back(TextItem{box, textOf(e), e.font_, e.align_, e.wrap_, e.color_});
+            placed.items.push_back(TextItem{box, textOf(e), styleOf(e)});
             break;
         }
     }
@@ -467,6 +469,18 @@ void Engine::place(const Band &band, const std::optional<QColor> &fill, double h
     y_ += height;
     if (!isPageBand(band.kind()) && band.kind() != BandKind::ColumnHeader && band.kind() != BandKind::Title)
         bodyOnPage_ = true;
+}
+
+// The element's style as it is now (a hook may have changed it), shared with
+// its earlier texts while it stays the same.
+const TextStyle *Engine::styleOf(const Element &e) {
+    const TextStyle now{e.font_, e.align_, e.wrap_, e.color_};
+    const TextStyle *&last = styles_[&e];
+    if (!last || !(*last == now)) {
+        doc_.styles.push_back(std::make_shared<const TextStyle>(now));
+        last = doc_.styles.back().get();
+    }
+    return last;
 }
 
 void Engine::resetAfterPrint(Band &band) {

@@ -72,11 +72,11 @@ QString quoted(QString text) {
 
 struct ItemDumper {
     QString operator()(const TextItem &t) const {
-        QString s = QStringLiteral("text ") + rect(t.box) + u' ' + alignName(t.align) + u' ' + fontName(t.font);
-        if (t.wrap)
+        QString s = QStringLiteral("text ") + rect(t.box) + u' ' + alignName(t.align()) + u' ' + fontName(t.font());
+        if (t.wrap())
             s += QStringLiteral(" wrap");
-        if (t.color != Qt::black)
-            s += u' ' + colorName(t.color);
+        if (t.color() != Qt::black)
+            s += u' ' + colorName(t.color());
         return s + u' ' + quoted(t.text);
     }
     QString operator()(const LineItem &l) const {

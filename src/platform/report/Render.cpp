@@ -57,9 +57,10 @@ struct ItemPainter {
     QPen pen(const QColor &c, double mm) const { return QPen(c, std::max(1.0, mm * k)); }
 
     void operator()(const TextItem &t) const {
-        p.setFont(toQFont(t.font));
-        p.setPen(t.color);
-        const int flags = int(toQt(t.align)) | Qt::AlignVCenter | (t.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+        p.setFont(toQFont(t.font()));
+        p.setPen(t.color());
+        const int flags =
+            int(toQt(t.align())) | Qt::AlignVCenter | (t.wrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
         p.drawText(px(t.box), flags, t.text);
     }
     void operator()(const LineItem &l) const {

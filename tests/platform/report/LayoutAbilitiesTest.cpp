@@ -34,7 +34,7 @@ TEST(LayoutAbilities, ABandStretchesForItsMemoText) {
     EXPECT_GT(details[1]->box.height(), 12) << "several lines at 60 mm";
     const TextItem *memo = textItem(*details[1], longNote);
     ASSERT_NE(memo, nullptr);
-    EXPECT_TRUE(memo->wrap);
+    EXPECT_TRUE(memo->wrap());
     EXPECT_DOUBLE_EQ(memo->box.height() + 1, details[1]->box.height()) << "the box keeps its top offset";
     EXPECT_DOUBLE_EQ(details[2]->box.top(), details[1]->box.bottom()) << "the next band follows below";
     if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
