@@ -79,11 +79,11 @@ private:
     QVariant aggregateValue(const Element &e) const;
     QString textOf(const Element &e) const;
     double stretchedHeight(const Band &band, std::vector<double> &heights) const;
-    void place(const Band &band, const std::optional<QColor> &fill, double height,
+    void place(Band &band, const std::optional<QColor> &fill, double height,
                const std::vector<double> &heights);
     void resetAfterPrint(Band &band);
     double headersBelow(std::size_t level) const;
-    const TextStyle *styleOf(const Element &e);
+    const TextStyle *styleOf(Element &e);
 
     bool fits(double height) const;
     void startPage();
@@ -105,7 +105,6 @@ private:
     const Row *current_ = &noRow_;  // the row page headers and footers see
     std::map<const Band *, bool> shadeGrey_;
     std::map<const Band *, std::vector<Element *>> fedBy_;
-    std::map<const Element *, const TextStyle *> styles_;  // the style each element placed last
 };
 
 Document Report::generate() { return Engine(*this).run(); }
@@ -161,6 +160,7 @@ void Engine::resetRunningValues() {
             }
             if (e.kind_ != Element::Kind::Label)
                 e.value_ = QVariant();
+            e.placedStyle_ = nullptr;
         }
 }
 
@@ -434,14 +434,14 @@ double Engine::stretchedHeight(const Band &band, std::vector<double> &heights) c
     return height;
 }
 
-void Engine::place(const Band &band, const std::optional<QColor> &fill, double height,
+void Engine::place(Band &band, const std::optional<QColor> &fill, double height,
                    const std::vector<double> &heights) {
     const double left = r_.page.marginLeft;
     const double width = r_.page.contentWidth();
     PlacedBand placed{band.kind(), band.name(), QRectF(left, y_, width, height), fill, {}};
     placed.items.reserve(band.elements_.size());
     for (std::size_t i = 0; i < band.elements_.size(); ++i) {
-        const Element &e = band.elements_[i];
+        Element &e = band.elements_[i];
         if (!e.visible_)
             continue;
         const Box &b = e.box_;
@@ -473,14 +473,14 @@ void Engine::place(const Band &band, const std::optional<QColor> &fill, double h
 
 // The element's style as it is now (a hook may have changed it), shared with
 // its earlier texts while it stays the same.
-const TextStyle *Engine::styleOf(const Element &e) {
-    const TextStyle now{e.font_, e.align_, e.wrap_, e.color_};
-    const TextStyle *&last = styles_[&e];
-    if (!last || !(*last == now)) {
-        doc_.styles.push_back(std::make_shared<const TextStyle>(now));
-        last = doc_.styles.back().get();
+const TextStyle *Engine::styleOf(Element &e) {
+    const TextStyle *last = e.placedStyle_;
+    if (!last || last->font != e.font_ || last->align != e.align_ || last->wrap != e.wrap_ ||
+        last->color != e.color_) {
+        doc_.styles.push_back(std::make_shared<const TextStyle>(TextStyle{e.font_, e.align_, e.wrap_, e.color_}));
+        e.placedStyle_ = doc_.styles.back().get();
     }
-    return last;
+    return e.placedStyle_;
 }
 
 void Engine::resetAfterPrint(Band &band) {

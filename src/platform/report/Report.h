@@ -150,6 +150,7 @@ private:
     DerivedFn derive_;
     SystemField system_ = SystemField::Date;
     std::shared_ptr<const BarChart> chart_;
+    const TextStyle *placedStyle_ = nullptr; // the style of its last text in the document being laid out
 
     AggregateKind aggregate_ = AggregateKind::Sum;
     const Band *feeder_ = nullptr;

@@ -42,6 +42,29 @@ TEST(LayoutAbilities, ABandStretchesForItsMemoText) {
             .save(qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + QStringLiteral("/memo.png"));
 }
 
+TEST(LayoutAbilities, AHookChangesTheLookOfOneRowOnly) {
+    auto rows = productionRows();
+    Report r;
+    buildListing(r, *rows, false);
+    Element &valor = r.detail.elements().back();
+    r.detail.beforePrint = [&valor](BandEvent &ev) {
+        const bool pouco = ev.row["valor"].toDouble() < 5;
+        valor.color(pouco ? Qt::red : Qt::black).bold(pouco);
+    };
+    const Document doc = r.generate();
+    QStringList looks;
+    for (const PlacedBand *b : doc.bandsOf(BandKind::Detail)) {
+        const auto *t = std::get_if<TextItem>(&b->items.back());
+        looks << t->text + u' ' + t->color().name() + (t->font().bold ? u'b' : u'-');
+    }
+    EXPECT_EQ(looks, (QStringList{"R$25,00 #000000-", "R$10,00 #000000-", "R$18,75 #000000-", "R$5,00 #000000-",
+                                  "R$7,50 #000000-", "R$2,50 #ff0000b"}));
+    const auto details = doc.bandsOf(BandKind::Detail);
+    auto style = [&](std::size_t row) { return std::get_if<TextItem>(&details[row]->items.back())->style; };
+    EXPECT_EQ(style(0), style(4)) << "texts of one look share their style";
+    EXPECT_NE(style(4), style(5));
+}
+
 TEST(LayoutAbilities, DerivedValuesOverTotalsAreReadableFromHooks) {
     // Average production per worker-day: a ratio of two sums of the group.
     MemoryRowSource rows({"idordem", "qtdade", "dias"}, {{1, 30.0, 2}, {1, 15.0, 1}, {2, 10.0, 0}});
