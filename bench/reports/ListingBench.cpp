@@ -1,7 +1,8 @@
-// Lays out the team listing over 10,000 rows of one company and compares the
-// layout with the bare fetch of the same rows (Connection::query + a loop
-// reading every column). Prints both times and the ratio; the target is at
-// most 1.3. The first round, while the heap still grows, is printed apart.
+// Lays out the team listing over 10,000 rows of one company as a user gets
+// it, a fresh report form per preview laid out once, and compares the layout
+// with the bare fetch of the same rows (Connection::query + a loop reading
+// every column). Prints both times and the ratio; the target is at most 1.3,
+// for the first preview of the process as for the best of the later ones.
 // The server comes from DRAV_TEST_HOST/PORT/USER/PASSWORD; the rows go into a
 // database of the benchmark's own, dropped at the end.
 
@@ -9,6 +10,7 @@
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
 #include "reports/ListagensCadastro.h"
+#include "reports/TFormRelatorio.h"
 
 #include "../support/BenchServer.h"
 
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using drav::db::Connection;
 using drav::db::ConnectParams;
@@ -25,7 +28,8 @@ using drav::db::ConnectParams;
 namespace {
 
 const int kRows = 10000;
-const int kRounds = 9;
+const int kRounds =
+    qEnvironmentVariableIsSet("DRAV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROUNDS") : 9;
 const QString kDatabase = QStringLiteral("drav_bench_listing");
 const QString kSelect = QStringLiteral("select * from tbturma where idempresa = 1 order by idturma;");
 
@@ -86,10 +90,10 @@ int main(int argc, char **argv) {
     int pages = 0, details = 0;
     for (int r = 0; r < kRounds; ++r) {
         const double fetch = millis([&] { bareFetch(conn); });
-        TFrTurma form(dados);
-        openMs = std::min(openMs, millis([&] { form.abre(); }));
+        auto form = std::make_unique<TFormRelatorio>(dados, drav::relatorios::Turmas);
+        openMs = std::min(openMs, millis([&] { form->abre(); }));
         drav::report::Document doc;
-        const double layout = millis([&] { doc = form.QuickRep1.generate(); });
+        const double layout = millis([&] { doc = form->QuickRep1.generate(); });
         if (r == 0) {
             firstFetchMs = fetch;
             firstLayoutMs = layout;
@@ -109,6 +113,7 @@ int main(int argc, char **argv) {
     std::printf("listing query open:            %8.1f ms\n", openMs);
     std::printf("listing layout (generate):     %8.1f ms\n", layoutMs);
     std::printf("ratio layout / fetch:          %8.2f  (target <= 1.30)\n", layoutMs / fetchMs);
-    std::printf("first round: fetch %.1f ms, layout %.1f ms\n", firstFetchMs, firstLayoutMs);
+    std::printf("first preview: fetch %.1f ms, layout %.1f ms, ratio %.2f  (target <= 1.30)\n", firstFetchMs,
+                firstLayoutMs, firstLayoutMs / firstFetchMs);
     return sink == 0 ? 1 : 0;
 }

@@ -13,7 +13,6 @@
 #include "labour/TFParametro.h"
 #include "payroll/TFExportaFolha.h"
 #include "payroll/TFFichaFinanceira.h"
-#include "reports/ListagensCadastro.h"
 #include "reports/Listagem.h"
 
 #include <QDialog>
@@ -26,10 +25,9 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TfmLogin>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFLoginEmpresa"),
                           [](QWidget *dono) { return std::make_unique<TFLoginEmpresa>(*dmDados, dono); });
-    catalogo.registraListagem(QStringLiteral("TFrVariedade"), listagemDe<TFrVariedade>());
-    catalogo.registraListagem(QStringLiteral("TFrTurma"), listagemDe<TFrTurma>());
-    catalogo.registraListagem(QStringLiteral("TFrGleba"), listagemDe<TFrGleba>());
-    catalogo.registraListagem(QStringLiteral("TFrOperacao"), listagemDe<TFrOperacao>());
+    for (const drav::relatorios::EntradaRelatorio &relatorio : drav::relatorios::catalogoRelatorios())
+        if (relatorio.abreDoMenu)
+            catalogo.registraListagem(relatorio.classe, listagemDe(relatorio));
     catalogo.registraForm(QStringLiteral("TFEmpresa"),
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),

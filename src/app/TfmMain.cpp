@@ -57,10 +57,10 @@ const EntradaMenu Cadastros[] = {
 
 const EntradaMenu Relatorios[] = {
     {0, "&Cadastros"},
-    {1, "&Variedades de Café", "TFrVariedade", -1, "Não há variedade de café cadastrada!"},
-    {1, "&Turmas", "TFrTurma", -1, "Não há turma cadastrada!"},
-    {1, "&Glebas", "TFrGleba", -1, "Não há gleba cadastrada!"},
-    {1, "&Operações", "TFrOperacao", -1, "Não há operação cadastrada!"},
+    {1, "&Variedades de Café", "TFrVariedade"},
+    {1, "&Turmas", "TFrTurma"},
+    {1, "&Glebas", "TFrGleba"},
+    {1, "&Operações", "TFrOperacao"},
     {1, "&Colaboradores", "TFrFiltroColaborador"},
     {1, "Ordens de &Serviço"},
     {2, "&Analítico", "TFrPeriodo"},

@@ -12,6 +12,17 @@ QVariant storedValue(const db::Result &r, int row, int col) {
     return zeroDate ? QVariant() : v;
 }
 
+int scaleOf(const db::Column &column) {
+    switch (column.type) {
+    case db::ColumnType::Integer:
+        return 0;
+    case db::ColumnType::Decimal:
+        return int(column.decimals);
+    default:
+        return -1;
+    }
+}
+
 } // namespace
 
 bool DatasetSource::first() {
@@ -37,11 +48,13 @@ void DatasetSource::indexFields() const {
     names_.clear();
     exact_.clear();
     lower_.clear();
+    scales_.clear();
     for (int i = 0; i < dataset_.fieldCount(); ++i) {
         const ds::Field &f = dataset_.field(i);
         names_ << f.fieldName();
         exact_.insert(f.fieldName(), i);
         lower_.insert(f.fieldName().toLower(), i);
+        scales_.push_back(scaleOf(f.column()));
     }
 }
 
@@ -57,6 +70,13 @@ int DatasetSource::indexOf(const QString &field) const {
     if (it != exact_.constEnd())
         return *it;
     return lower_.value(field.toLower(), -1);
+}
+
+int DatasetSource::scale(const QString &field) const {
+    if (int(names_.size()) != dataset_.fieldCount())
+        indexFields();
+    const int col = indexOf(field);
+    return col < 0 ? -1 : scales_[std::size_t(col)];
 }
 
 QVariant DatasetSource::value(const QString &field) const {

@@ -22,6 +22,8 @@ public:
     // Decimals come as numbers, so that they print with the decimal comma and
     // take numeric masks; a zero date prints empty.
     QVariant value(const QString &field) const override;
+    // A decimal column's places, 0 for integers, -1 for anything else.
+    int scale(const QString &field) const override;
 
 private:
     // The fields change when the statement changes: read them again at
@@ -33,6 +35,7 @@ private:
     mutable QStringList names_;
     mutable QHash<QString, int> exact_; // names as fields() gives them: the engine's lookups
     mutable QHash<QString, int> lower_; // any other letter case
+    mutable std::vector<int> scales_;
     mutable int nextGuess_ = 0;
 };
 

@@ -1,27 +1,21 @@
 #pragma once
 // The listings the main menu opens without a filter dialog: the report form
-// is made, its query opened for the current company, and either the entry's
-// empty message is shown or the report is previewed modally. The form is
-// released when the preview closes, when there are no rows, and when the
-// query fails (the error goes on to the caller).
+// is made from the catalogue entry, its query opened for the current company
+// and the report laid out under a busy cursor; then either the entry's empty
+// message is shown or the laid-out pages are previewed modally. The form is
+// released once its pages are laid out, and when the query fails (the
+// error goes on to the caller).
 
-#include "data/TdmDados.h"
-#include "reports/TFormRelatorio.h"
+#include "reports/CatalogoRelatorios.h"
 
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QWidget;
 
-void abreListagem(TFormRelatorio &relatorio, QWidget *dono, const QString &mensagemVazia);
+void abreListagem(const drav::relatorios::EntradaRelatorio &entrada, QWidget *dono);
 
-// The catalogue entry of a listing: makes `Relatorio` on the data module for
-// one print. With no message from the menu the report's own is shown.
-template <class Relatorio> std::function<void(QWidget *, const QString &)> listagemDe() {
-    return [](QWidget *dono, const QString &mensagemVazia) {
-        const auto relatorio = std::make_unique<Relatorio>(*dmDados);
-        abreListagem(*relatorio, dono, mensagemVazia);
-    };
-}
+// What the main window's catalogue calls for the entry's menu item. The
+// message is the entry's own; the menu's argument is not used.
+std::function<void(QWidget *, const QString &)> listagemDe(const drav::relatorios::EntradaRelatorio &entrada);

@@ -1,52 +1,48 @@
 #include "reports/ListagensCadastro.h"
 
-using drav::report::Align;
+namespace drav::relatorios {
 
-TFrVariedade::TFrVariedade(TdmDados &dados)
-    : TFormRelatorio(dados, {.titulo = QStringLiteral("RELAÇÃO DE VARIEDADES"),
-                             .colunas = {{QStringLiteral("Variedade"), QStringLiteral("idvariedade"), 30},
-                                         {QStringLiteral("Descrição"), QStringLiteral("descricao"), 150}},
-                             .vazio = QStringLiteral("Não há variedade de café cadastrada!")}) {
-    QyRelatorio.setSql(
-        QStringLiteral("select * from tbvariedade where idempresa = :pidempresa order by idvariedade;"));
-}
+const Relatorio Variedades{.titulo = QStringLiteral("RELAÇÃO DE VARIEDADES"),
+                           .sql = QStringLiteral("select * from tbvariedade where idempresa = :pidempresa"),
+                           .fim = QStringLiteral(" order by idvariedade"),
+                           .vazio = QStringLiteral("Não há variedade de café cadastrada!"),
+                           .colunas = {{QStringLiteral("Variedade"), "idvariedade", 30},
+                                       {QStringLiteral("Descrição"), "descricao", 150}}};
 
-TFrTurma::TFrTurma(TdmDados &dados)
-    : TFormRelatorio(dados, {.titulo = QStringLiteral("RELAÇÃO DE TURMAS"),
-                             .colunas = {{QStringLiteral("Turma"), QStringLiteral("idturma"), 25, Align::Left,
-                                          QStringLiteral("000000")},
-                                         {QStringLiteral("Nome"), QStringLiteral("nome"), 70},
-                                         {QStringLiteral("Responsável"), QStringLiteral("responsavel"), 90}},
-                             .vazio = QStringLiteral("Não há turma cadastrada!")}) {
-    QyRelatorio.setSql(
-        QStringLiteral("select * from tbturma where idempresa = :pidempresa order by idturma;"));
-}
+const Relatorio Turmas{
+    .titulo = QStringLiteral("RELAÇÃO DE TURMAS"),
+    .sql = QStringLiteral("select * from tbturma where idempresa = :pidempresa"),
+    .fim = QStringLiteral(" order by idturma"),
+    .vazio = QStringLiteral("Não há turma cadastrada!"),
+    .colunas = {{QStringLiteral("Turma"), "idturma", 25, Align::Left, QStringLiteral("000000")},
+                {QStringLiteral("Nome"), "nome", 70},
+                {QStringLiteral("Responsável"), "responsavel", 90}}};
 
-TFrGleba::TFrGleba(TdmDados &dados)
-    : TFormRelatorio(
-          dados, {.titulo = QStringLiteral("RELAÇÃO DE GLEBAS"),
-                  .colunas = {{QStringLiteral("Gleba"), QStringLiteral("idgleba"), 15},
-                              {QStringLiteral("Nome"), QStringLiteral("nomegleba"), 55},
-                              {QStringLiteral("Data Plantio"), QStringLiteral("dataplantio"), 22},
-                              {QStringLiteral("Qtd Plantas"), QStringLiteral("qtdplantas"), 22, Align::Right},
-                              {QStringLiteral("Qtd Hectare"), QStringLiteral("qtdhectare"), 22, Align::Right},
-                              {QString(), QString(), 3}, // keeps the numbers off the name
-                              {QStringLiteral("Variedade"), QStringLiteral("descricao"), 49}},
-                  .vazio = QStringLiteral("Não há gleba cadastrada!")}) {
-    // Variety numbers repeat between companies: the plot's own company's
-    // variety is the one that names it.
-    QyRelatorio.setSql(QStringLiteral(
-        "select g.*, v.descricao from tbgleba g inner join tbvariedade v on v.idvariedade = g.idvariedade"
-        " and v.idempresa = g.idempresa where g.idempresa = :pidempresa order by g.idgleba;"));
-}
+// Variety numbers repeat between companies: the plot's own company's variety
+// is the one that names it.
+const Relatorio Glebas{.titulo = QStringLiteral("RELAÇÃO DE GLEBAS"),
+                       .sql = QStringLiteral("select g.*, v.descricao from tbgleba g inner join tbvariedade v"
+                                             " on v.idvariedade = g.idvariedade and v.idempresa = g.idempresa"
+                                             " where g.idempresa = :pidempresa"),
+                       .fim = QStringLiteral(" order by g.idgleba"),
+                       .vazio = QStringLiteral("Não há gleba cadastrada!"),
+                       .colunas = {{QStringLiteral("Gleba"), "idgleba", 15},
+                                   {QStringLiteral("Nome"), "nomegleba", 55},
+                                   {QStringLiteral("Data Plantio"), "dataplantio", 22},
+                                   {QStringLiteral("Qtd Plantas"), "qtdplantas", 22, Align::Right},
+                                   {QStringLiteral("Qtd Hectare"), "qtdhectare", 22, Align::Right},
+                                   {QString(), QString(), 3}, // keeps the numbers off the name
+                                   {QStringLiteral("Variedade"), "descricao", 49}}};
 
-TFrOperacao::TFrOperacao(TdmDados &dados)
-    : TFormRelatorio(dados, {.titulo = QStringLiteral("RELAÇÃO DE OPERAÇÕES"),
-                             .colunas = {{QStringLiteral("Operação"), QStringLiteral("idoperacao"), 25},
-                                         {QStringLiteral("Descrição"), QStringLiteral("nomeoperacao"), 90},
-                                         {QStringLiteral("Grupo"), QStringLiteral("nomegrupo"), 73}},
-                             .vazio = QStringLiteral("Não há operação cadastrada!")}) {
-    QyRelatorio.setSql(QStringLiteral(
-        "select o.*, g.nomegrupo from tboperacao as o inner join tbgrupoopera g on g.idgrupo = o.idgrupo"
-        " and o.idempresa = g.idempresa where o.idempresa = :pidempresa order by o.idoperacao"));
-}
+const Relatorio Operacoes{
+    .titulo = QStringLiteral("RELAÇÃO DE OPERAÇÕES"),
+    .sql = QStringLiteral(
+        "select o.*, g.nomegrupo from tboperacao as o inner join tbgrupoopera g"
+        " on g.idgrupo = o.idgrupo and o.idempresa = g.idempresa where o.idempresa = :pidempresa"),
+    .fim = QStringLiteral(" order by o.idoperacao"),
+    .vazio = QStringLiteral("Não há operação cadastrada!"),
+    .colunas = {{QStringLiteral("Operação"), "idoperacao", 25},
+                {QStringLiteral("Descrição"), "nomeoperacao", 90},
+                {QStringLiteral("Grupo"), "nomegrupo", 73}}};
+
+} // namespace drav::relatorios

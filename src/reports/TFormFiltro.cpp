@@ -7,7 +7,10 @@
 #include "platform/report/Preview.h"
 #include "platform/shell/Application.h"
 #include "platform/widgets/DateEdit.h"
+#include "reports/CursorOcupado.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -15,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -64,6 +68,33 @@ TGrupoSelecao::TGrupoSelecao(const QString &legenda, const QString &todos, QWidg
     connect(btPesquisa, &QToolButton::clicked, this, &TGrupoSelecao::pesquisa);
 }
 
+TGrupoSelecao &TGrupoSelecao::condicao(const QString &fragmento, const QString &parametro) {
+    fragmento_ = fragmento;
+    parametro_ = parametro;
+    return *this;
+}
+
+TGrupoSelecao &TGrupoSelecao::mostraId() {
+    if (!edId) {
+        edId = new QLineEdit(this);
+        edId->setReadOnly(true);
+        edId->setMaximumWidth(70);
+        edId->setText(id_ ? QString::number(*id_) : QString());
+        static_cast<QHBoxLayout *>(layout())->insertWidget(0, edId);
+    }
+    return *this;
+}
+
+TGrupoSelecao &TGrupoSelecao::voltaATodosComDuploClique(bool sim) {
+    duploCliqueVoltaATodos_ = sim;
+    return *this;
+}
+
+void TGrupoSelecao::aplicaCondicao(TFormRelatorio &relatorio) const {
+    if (!fragmento_.isEmpty() && id_)
+        relatorio.condicao(fragmento_, parametro_, *id_);
+}
+
 void TGrupoSelecao::pesquisa() {
     if (!pesquisa_)
         return;
@@ -72,14 +103,22 @@ void TGrupoSelecao::pesquisa() {
 }
 
 void TGrupoSelecao::escolhe(const Escolha &escolha) {
-    edNome->setText(escolha.nome);
-    id_ = escolha.id;
+    if (escolha.nome.trimmed().isEmpty()) {
+        limpa();
+    } else {
+        edNome->setText(escolha.nome);
+        id_ = escolha.id;
+        if (edId)
+            edId->setText(QString::number(escolha.id));
+    }
     Q_EMIT escolhaFeita();
 }
 
 void TGrupoSelecao::limpa() {
     edNome->setText(todos_);
     id_.reset();
+    if (edId)
+        edId->clear();
 }
 
 QString TGrupoSelecao::nome() const {
@@ -87,11 +126,70 @@ QString TGrupoSelecao::nome() const {
 }
 
 bool TGrupoSelecao::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == edNome && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == edNome && event->type() == QEvent::MouseButtonDblClick && duploCliqueVoltaATodos_) {
         limpa();
         return true;
     }
     return QGroupBox::eventFilter(watched, event);
+}
+
+TGrupoOpcoes::TGrupoOpcoes(const QString &legenda, const QStringList &opcoes, Estilo estilo, QWidget *parent)
+    : QGroupBox(legenda, parent) {
+    auto *caixa = new QVBoxLayout(this);
+    if (estilo == Estilo::Lista) {
+        lista = new QComboBox(this);
+        lista->addItems(opcoes);
+        caixa->addWidget(lista);
+        return;
+    }
+    auto *grupo = new QButtonGroup(this);
+    for (const QString &texto : opcoes) {
+        auto *botao = new QRadioButton(texto, this);
+        grupo->addButton(botao, int(botoes.size()));
+        botoes << botao;
+        caixa->addWidget(botao);
+    }
+    setIndice(0);
+}
+
+int TGrupoOpcoes::indice() const {
+    if (lista)
+        return lista->currentIndex();
+    for (qsizetype i = 0; i < botoes.size(); ++i)
+        if (botoes[i]->isChecked())
+            return int(i);
+    return -1;
+}
+
+void TGrupoOpcoes::setIndice(int indice) {
+    if (lista)
+        lista->setCurrentIndex(indice);
+    else if (indice >= 0 && indice < botoes.size())
+        botoes[indice]->setChecked(true);
+}
+
+QString TGrupoOpcoes::texto() const {
+    if (lista)
+        return lista->currentText();
+    const int i = indice();
+    return i >= 0 ? botoes[i]->text() : QString();
+}
+
+TPeriodo::TPeriodo(const QString &legenda, Opcoes opcoes, QWidget *parent)
+    : QGroupBox(legenda, parent), inicial(new drav::ui::DateEdit(this)), fim(new drav::ui::DateEdit(this)),
+      opcoes_(std::move(opcoes)) {
+    auto *grade = new QGridLayout(this);
+    grade->addWidget(new QLabel(opcoes_.rotuloInicial, this), 0, 0);
+    grade->addWidget(new QLabel(opcoes_.rotuloFinal, this), 0, 1);
+    grade->addWidget(inicial, 1, 0);
+    grade->addWidget(fim, 1, 1);
+}
+
+void TPeriodo::aplicaParametros(TFormRelatorio &relatorio) const {
+    if (drav::ds::Parameter *p = relatorio.QyRelatorio.findParam(opcoes_.parametroInicial))
+        p->setAsDate(inicial->date());
+    if (drav::ds::Parameter *p = relatorio.QyRelatorio.findParam(opcoes_.parametroFinal))
+        p->setAsDate(fim->date());
 }
 
 TFormFiltro::TFormFiltro(TdmDados &dados, const QString &titulo, QWidget *parent)
@@ -120,53 +218,60 @@ TFormFiltro::TFormFiltro(TdmDados &dados, const QString &titulo, QWidget *parent
 
 TFormFiltro::~TFormFiltro() = default;
 
-QGroupBox *TFormFiltro::adicionaPeriodo(const QString &legenda, OpcoesPeriodo opcoes) {
-    periodo_ = opcoes;
-    gbPeriodo = new QGroupBox(legenda, this);
-    JvDtPInicial = new drav::ui::DateEdit(gbPeriodo);
-    JvDtPFinal = new drav::ui::DateEdit(gbPeriodo);
-    JvDtPInicial->setObjectName(QStringLiteral("JvDtPInicial"));
-    JvDtPFinal->setObjectName(QStringLiteral("JvDtPFinal"));
-    auto *grade = new QGridLayout(gbPeriodo);
-    grade->addWidget(new QLabel(QStringLiteral("Inicial"), gbPeriodo), 0, 0);
-    grade->addWidget(new QLabel(QStringLiteral("Final"), gbPeriodo), 0, 1);
-    grade->addWidget(JvDtPInicial, 1, 0);
-    grade->addWidget(JvDtPFinal, 1, 1);
-    corpo_->addWidget(gbPeriodo);
-    return gbPeriodo;
+TPeriodo *TFormFiltro::adicionaPeriodo(const QString &legenda, OpcoesPeriodo opcoes) {
+    auto *periodo = new TPeriodo(legenda, std::move(opcoes), this);
+    if (periodos_.empty()) {
+        gbPeriodo = periodo;
+        JvDtPInicial = periodo->inicial;
+        JvDtPFinal = periodo->fim;
+        JvDtPInicial->setObjectName(QStringLiteral("JvDtPInicial"));
+        JvDtPFinal->setObjectName(QStringLiteral("JvDtPFinal"));
+    }
+    periodos_.push_back(periodo);
+    corpo_->addWidget(periodo);
+    return periodo;
 }
 
 TGrupoSelecao *TFormFiltro::adicionaSelecao(const QString &legenda, const QString &todos) {
     auto *grupo = new TGrupoSelecao(legenda, todos, this);
+    selecoes_.push_back(grupo);
+    corpo_->addWidget(grupo);
+    return grupo;
+}
+
+TGrupoOpcoes *TFormFiltro::adicionaOpcoes(const QString &legenda, const QStringList &opcoes,
+                                          TGrupoOpcoes::Estilo estilo) {
+    auto *grupo = new TGrupoOpcoes(legenda, opcoes, estilo, this);
     corpo_->addWidget(grupo);
     return grupo;
 }
 
 void TFormFiltro::showEvent(QShowEvent *event) {
-    if (JvDtPInicial && periodo_.hojeAoMostrar) {
-        JvDtPInicial->setDate(QDate::currentDate());
-        JvDtPFinal->setDate(QDate::currentDate());
-    }
+    for (TPeriodo *p : periodos_)
+        if (p->opcoes().hojeAoMostrar) {
+            p->inicial->setDate(QDate::currentDate());
+            p->fim->setDate(QDate::currentDate());
+        }
     QDialog::showEvent(event);
     if (const QScreen *tela = screen())
         move(tela->availableGeometry().center() - rect().center());
 }
 
 bool TFormFiltro::periodoEmOrdem() {
-    if (!JvDtPInicial || !periodo_.verifica || JvDtPFinal->date() >= JvDtPInicial->date())
-        return true;
-    drav::dlg::aviso(QStringLiteral("Data final menor que data inicial!"), drav::dlg::Icon::Warning);
-    JvDtPFinal->setFocus();
-    return false;
+    for (TPeriodo *p : periodos_)
+        if (p->opcoes().verifica && p->fim->date() < p->inicial->date()) {
+            drav::dlg::aviso(QStringLiteral("Data final menor que data inicial!"), drav::dlg::Icon::Warning);
+            p->fim->setFocus();
+            return false;
+        }
+    return true;
 }
 
 void TFormFiltro::preparaConsulta(TFormRelatorio &relatorio) {
-    if (!JvDtPInicial)
-        return;
-    if (drav::ds::Parameter *p = relatorio.QyRelatorio.findParam(QStringLiteral("pdataini")))
-        p->setAsDate(JvDtPInicial->date());
-    if (drav::ds::Parameter *p = relatorio.QyRelatorio.findParam(QStringLiteral("pdatafim")))
-        p->setAsDate(JvDtPFinal->date());
+    for (const TPeriodo *p : periodos_)
+        p->aplicaParametros(relatorio);
+    for (const TGrupoSelecao *s : selecoes_)
+        s->aplicaCondicao(relatorio);
 }
 
 void TFormFiltro::preencheRotulos(TFormRelatorio &relatorio) {
@@ -191,11 +296,18 @@ void TFormFiltro::imprime() {
     const ReligaAoSair religa(BtImprime);
     // Released before the button comes back, on every way out.
     const std::unique_ptr<TFormRelatorio> relatorio = criaRelatorio();
-    preparaConsulta(*relatorio);
-    if (!relatorio->abre()) {
+    std::shared_ptr<const drav::report::Document> paginas;
+    {
+        const CursorOcupado ocupado;
+        preparaConsulta(*relatorio);
+        if (relatorio->abre()) {
+            preencheRotulos(*relatorio);
+            paginas = std::make_shared<const drav::report::Document>(relatorio->QuickRep1.generate());
+        }
+    }
+    if (!paginas) {
         drav::dlg::aviso(mensagemVazia(*relatorio), drav::dlg::Icon::Warning);
         return;
     }
-    preencheRotulos(*relatorio);
-    drav::report::preview(relatorio->QuickRep1, this);
+    drav::report::preview(std::move(paginas), this);
 }

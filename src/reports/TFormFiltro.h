@@ -1,23 +1,23 @@
 #pragma once
-// The filter dialog every printed report starts from: a header strip, an
-// optional period with two date pickers, selection groups ("TODOS"/"TODAS"
-// or a name chosen through a search), and "Imprimir" / "Cancelar".
+// The filter dialog every printed report starts from: a header strip, one or
+// more periods with two date pickers each, selection groups ("TODOS"/"TODAS"
+// or a name chosen through a search), option groups (radio buttons or a
+// drop-down list), and "Imprimir" / "Cancelar".
 //
-// "Imprimir" runs the print sequence; a concrete dialog fills in its steps:
+// "Imprimir" runs the print sequence; a concrete dialog names its choices
+// and makes the report form:
 //
-//     class TFrGlebas : public TFormFiltro {
+//     class TFrFiltroGleba : public TFormFiltro {
 //     public:
-//         TFrGlebas(TdmDados &dados, QWidget *dono) : TFormFiltro(dados, "Relatório", dono) {
-//             adicionaPeriodo("Período");
-//             gbGleba = adicionaSelecao("Gleba", "TODAS");
-//             gbGleba->setPesquisa([this] { return pesquisaGleba(); });   // a search dialog
+//         TFrFiltroGleba(TdmDados &dados, QWidget *dono) : TFormFiltro(dados, "Relatório", dono) {
+//             adicionaPeriodo("Período");                                  // pdataini, pdatafim
+//             adicionaSelecao("Gleba", "TODAS")
+//                 ->pesquisaCom([this] { return pesquisaGleba(); })         // a search dialog
+//                 .condicao(" and g.idgleba = :pidgleba", "pidgleba");     // only when one is chosen
 //         }
 //     protected:
-//         std::unique_ptr<TFormRelatorio> criaRelatorio() override { return std::make_unique<...>(dados()); }
-//         void preparaConsulta(TFormRelatorio &r) override {
-//             TFormFiltro::preparaConsulta(r);                             // pdataini, pdatafim
-//             if (!gbGleba->todos()) { r.QyRelatorio.addSql(" and g.idgleba = :pidgleba");
-//                                      r.QyRelatorio.setParam("pidgleba", *gbGleba->id()); }
+//         std::unique_ptr<TFormRelatorio> criaRelatorio() override {
+//             return std::make_unique<TFormRelatorio>(dados(), ProducaoPorGleba);
 //         }
 //     };
 
@@ -29,9 +29,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -48,8 +51,9 @@ struct Escolha {
 };
 
 // A read-only name box showing the choice or "TODOS"/"TODAS", a "..." button
-// that runs the search, and the chosen id. A double-click on the box goes
-// back to all.
+// that runs the search, and the chosen id (shown in a box of its own where
+// the report wants it). A double-click on the name goes back to all, unless
+// turned off. A choice whose name is empty counts as all.
 class TGrupoSelecao : public QGroupBox {
     Q_OBJECT
 public:
@@ -59,6 +63,17 @@ public:
     TGrupoSelecao(const QString &legenda, const QString &todos, QWidget *parent = nullptr);
 
     void setPesquisa(Pesquisa pesquisa) { pesquisa_ = std::move(pesquisa); }
+    TGrupoSelecao &pesquisaCom(Pesquisa pesquisa) {
+        setPesquisa(std::move(pesquisa));
+        return *this;
+    }
+    // The statement's condition while a row is chosen; the id goes into
+    // `parametro` as an integer. Applied by TFormFiltro::preparaConsulta.
+    TGrupoSelecao &condicao(const QString &fragmento, const QString &parametro);
+    // The visible id box beside the name.
+    TGrupoSelecao &mostraId();
+    TGrupoSelecao &voltaATodosComDuploClique(bool sim);
+    void aplicaCondicao(TFormRelatorio &relatorio) const;
     // The "..." button: a cancelled search keeps the previous choice.
     void pesquisa();
     void escolhe(const Escolha &escolha);
@@ -70,6 +85,7 @@ public:
     QString nome() const;
 
     QLineEdit *edNome;
+    QLineEdit *edId = nullptr;
     QToolButton *btPesquisa;
 
 Q_SIGNALS:
@@ -82,6 +98,49 @@ private:
     QString todos_;
     std::optional<qint64> id_;
     Pesquisa pesquisa_;
+    QString fragmento_, parametro_;
+    bool duploCliqueVoltaATodos_ = true;
+};
+
+// A choice among fixed options: radio buttons or a drop-down list.
+class TGrupoOpcoes : public QGroupBox {
+    Q_OBJECT
+public:
+    enum class Estilo { Radio, Lista };
+    TGrupoOpcoes(const QString &legenda, const QStringList &opcoes, Estilo estilo, QWidget *parent = nullptr);
+
+    int indice() const;
+    void setIndice(int indice);
+    QString texto() const;
+
+    QComboBox *lista = nullptr;   // Estilo::Lista
+    QList<QRadioButton *> botoes; // Estilo::Radio
+};
+
+// Two date pickers under a caption; the labels and the statement's
+// parameters are the caller's.
+class TPeriodo : public QGroupBox {
+    Q_OBJECT
+public:
+    struct Opcoes {
+        bool verifica = true;      // "Data final menor que data inicial!"
+        bool hojeAoMostrar = true; // both pickers := today when the dialog shows
+        QString rotuloInicial = QStringLiteral("Inicial");
+        QString rotuloFinal = QStringLiteral("Final");
+        QString parametroInicial = QStringLiteral("pdataini");
+        QString parametroFinal = QStringLiteral("pdatafim");
+    };
+    TPeriodo(const QString &legenda, Opcoes opcoes, QWidget *parent = nullptr);
+
+    const Opcoes &opcoes() const { return opcoes_; }
+    // Sets the dates into the parameters the statement has.
+    void aplicaParametros(TFormRelatorio &relatorio) const;
+
+    drav::ui::DateEdit *inicial;
+    drav::ui::DateEdit *fim;
+
+private:
+    Opcoes opcoes_;
 };
 
 class TFormFiltro : public QDialog {
@@ -106,13 +165,14 @@ public:
     drav::ui::DateEdit *JvDtPFinal = nullptr;
 
 protected:
-    struct OpcoesPeriodo {
-        bool verifica = true;      // "Data final menor que data inicial!"
-        bool hojeAoMostrar = true; // both pickers := today when the dialog shows
-    };
-    QGroupBox *adicionaPeriodo(const QString &legenda, OpcoesPeriodo opcoes);
-    QGroupBox *adicionaPeriodo(const QString &legenda) { return adicionaPeriodo(legenda, OpcoesPeriodo{}); }
+    using OpcoesPeriodo = TPeriodo::Opcoes;
+    // The first period's pickers are JvDtPInicial / JvDtPFinal and its dates
+    // make the period line.
+    TPeriodo *adicionaPeriodo(const QString &legenda, OpcoesPeriodo opcoes);
+    TPeriodo *adicionaPeriodo(const QString &legenda) { return adicionaPeriodo(legenda, OpcoesPeriodo{}); }
     TGrupoSelecao *adicionaSelecao(const QString &legenda, const QString &todos = QStringLiteral("TODOS"));
+    TGrupoOpcoes *adicionaOpcoes(const QString &legenda, const QStringList &opcoes,
+                                 TGrupoOpcoes::Estilo estilo = TGrupoOpcoes::Estilo::Radio);
     // Where concrete dialogs put their other groups (radio groups, ...).
     QVBoxLayout *corpo() const { return corpo_; }
 
@@ -120,8 +180,9 @@ protected:
     virtual bool escolhasCompletas() { return true; }
     // A new report form for this print (by OpcaoRelatorio or an option).
     virtual std::unique_ptr<TFormRelatorio> criaRelatorio() = 0;
-    // Parameters and conditions. By default the period goes into `pdataini`
-    // and `pdatafim` when the statement has them.
+    // Parameters and conditions. By default every period goes into its
+    // parameters when the statement has them, and every selection group with
+    // a condition adds it while a row is chosen.
     virtual void preparaConsulta(TFormRelatorio &relatorio);
     virtual QString mensagemVazia(const TFormRelatorio &relatorio) const { return relatorio.mensagemVazia(); }
     // Labels that depend on the choices; by default the period line.
@@ -135,5 +196,6 @@ private:
 
     TdmDados &dados_;
     QVBoxLayout *corpo_;
-    OpcoesPeriodo periodo_;
+    std::vector<TPeriodo *> periodos_;
+    std::vector<TGrupoSelecao *> selecoes_;
 };

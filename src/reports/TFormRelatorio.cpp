@@ -3,11 +3,9 @@
 #include "data/TdmDados.h"
 #include "platform/format/Formats.h"
 
-#include <mutex>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
+#include <algorithm>
+#include <map>
+#include <stdexcept>
 
 using drav::report::Band;
 using drav::report::Box;
@@ -17,28 +15,13 @@ using drav::report::SystemField;
 
 namespace drav::relatorios {
 
+constexpr double kAlturaLinhaTotais = 5;
+
 namespace {
 
-constexpr double kLargura = 190;        // A4 portrait between the 10 mm margins
 constexpr double kAlturaCabecalho = 20; // without the period line
 constexpr double kAlturaLinha = 5;
 constexpr double kAlturaLegendas = 6;
-
-bool ehNumeroInteiro(int tipo) {
-    switch (tipo) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A picture of zeros only ("000000", the numbers of the registers): every
 // row of a listing goes through it, so it skips FormatFloat's general path.
@@ -54,17 +37,6 @@ bool soZeros(const QString &mascara) {
 QString inteiroComZeros(qint64 valor, qsizetype digitos) {
     const QString numero = QString::number(valor < 0 ? -valor : valor).rightJustified(digitos, u'0');
     return valor < 0 ? u'-' + numero : numero;
-}
-
-// A listing of 10,000 rows holds some 6 MB of laid-out pages, and the preview
-// lays the report out again to paint, print and save it. Handing that memory
-// back to the system after each layout makes the next one fault every page
-// in again, which costs more than the layout itself: keep it in the process.
-void guardaMemoriaDasPaginas() {
-#ifdef __GLIBC__
-    static std::once_flag uma;
-    std::call_once(uma, [] { mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024); });
-#endif
 }
 
 } // namespace
@@ -84,7 +56,7 @@ QString formataValor(const QString &mascara, const QVariant &valor) {
                               valor.toDateTime());
     if (tipo == QMetaType::Double || tipo == QMetaType::Float)
         return FormatFloat(mascara, valor.toDouble());
-    if (ehNumeroInteiro(tipo)) {
+    if (report::isIntegerType(tipo)) {
         if (mascara.isEmpty())
             return valor.toString();
         if (soZeros(mascara))
@@ -112,13 +84,14 @@ QString linhaPeriodo(const QDate &inicial, const QDate &fim) {
 }
 
 CabecalhoPadrao montaCabecalho(Report &r, const QString &titulo, bool comPeriodo) {
+    const double kLargura = r.page.contentWidth(); // 190 mm in portrait, 277 mm in landscape
     const double altura = kAlturaCabecalho + (comPeriodo ? kAlturaLinha : 0);
     Band &ph = r.pageHeader.setHeight(altura).setName(QStringLiteral("cabecalho"));
     ph.frame({0, 0, kLargura, altura - 1});
     CabecalhoPadrao c;
     c.qrTitulo = &ph.label({0, 1.5, kLargura, 6}, titulo.toUpper()).size(12).bold().center();
     ph.system({2, 8, 90, kAlturaLinha}, SystemField::DateTime, QStringLiteral("Data/Hora: "));
-    ph.system({120, 8, kLargura - 122, kAlturaLinha}, SystemField::PageNumber, QStringLiteral("Página: "))
+    ph.system({kLargura - 70, 8, 68, kAlturaLinha}, SystemField::PageNumber, QStringLiteral("Página: "))
         .right();
     c.qrEmpresa = &ph.label({2, 13, kLargura - 4, kAlturaLinha}, {}).bold();
     if (comPeriodo)
@@ -139,34 +112,219 @@ Element &totalDinheiro(Band &banda, const Box &caixa, const QString &campo) {
     return banda.sum(caixa, campo).mask(kMascaraDinheiro).right();
 }
 
+Total soma(const QString &campo) {
+    return {report::AggregateKind::Sum, campo, {}, {}};
+}
+Total conta() {
+    return {report::AggregateKind::Count, {}, {}, {}};
+}
+Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor) {
+    return {report::AggregateKind::Sum, {}, {}, {}, Razao{colunaDividendo, colunaDivisor}};
+}
+
+Parte rotulo(const QString &texto, double largura) {
+    return {texto, {}, largura, {}};
+}
+Parte campo(const QString &nome, double largura, const QString &mascara) {
+    return {{}, nome, largura, mascara};
+}
+
 } // namespace drav::relatorios
+
+namespace rel = drav::relatorios;
+using rel::kAlturaLinhaTotais;
+
+// A per-row look-up on its own query, reopened only when the row's values for
+// its parameters change.
+class TFormRelatorio::ConsultaLinha {
+public:
+    ConsultaLinha(TdmDados &dados, const rel::PorLinha &porLinha)
+        : dados_(dados), consulta_(dados.ConexaoBD, QStringLiteral("QyPorLinha")), fonte_(consulta_),
+          campo_(porLinha.campo) {
+        consulta_.setReadOnly(true);
+        consulta_.setSql(porLinha.sql);
+    }
+
+    QVariant valor(const drav::report::Row &linha) {
+        QVariantList chave;
+        for (const drav::ds::Parameter &p : consulta_.params())
+            chave << valorDoParametro(p.name(), linha);
+        if (!consulta_.isActive() || chave != ultimaChave_) {
+            consulta_.close();
+            for (qsizetype i = 0; i < chave.size(); ++i)
+                consulta_.findParam(consulta_.params()[std::size_t(i)].name())->setValue(chave[i]);
+            consulta_.open();
+            ultimaChave_ = chave;
+        }
+        return fonte_.first() ? fonte_.value(campo_) : QVariant();
+    }
+
+private:
+    QVariant valorDoParametro(const QString &nome, const drav::report::Row &linha) const {
+        if (nome.compare(QLatin1String("pidempresa"), Qt::CaseInsensitive) == 0)
+            return dados_.EmpresaAtual;
+        if (nome.compare(QLatin1String("pidsafra"), Qt::CaseInsensitive) == 0)
+            return dados_.SafraAtual;
+        return linha.value(nome);
+    }
+
+    TdmDados &dados_;
+    drav::ds::Dataset consulta_;
+    drav::report::DatasetSource fonte_;
+    QString campo_;
+    QVariantList ultimaChave_;
+};
 
 TFormRelatorio::TFormRelatorio(TdmDados &dados, const Definicao &definicao)
     : QyRelatorio(dados.ConexaoBD, QStringLiteral("QyRelatorio")), dados_(dados), vazio_(definicao.vazio),
-      fonte_(QyRelatorio) {
-    namespace rel = drav::relatorios;
-    rel::guardaMemoriaDasPaginas();
+      sql_(definicao.sql), fim_(definicao.fim), fonte_(QyRelatorio) {
     QyRelatorio.setReadOnly(true);
+    if (!sql_.isEmpty())
+        QyRelatorio.setSql(sql_ + fim_);
     QuickRep1.caption = definicao.titulo;
     QuickRep1.formatter = rel::formataValor;
     QuickRep1.setSource(fonte_);
-    const rel::CabecalhoPadrao c = rel::montaCabecalho(QuickRep1, definicao.titulo, definicao.periodo);
-    qrTitulo = c.qrTitulo;
-    qrEmpresa = c.qrEmpresa;
-    qrPeriodo = c.qrPeriodo;
-    colunas = rel::montaColunas(QuickRep1, definicao.colunas, 1);
-    // Written now, so a later change of company leaves this print alone.
-    qrEmpresa->setText(rel::linhaEmpresa(dados.NomeEmpresaAtual, dados.SafraAtual));
+    QuickRep1.setLandscape(definicao.paisagem);
+    if (definicao.cabecalho != rel::SemCabecalho) {
+        const rel::CabecalhoPadrao c =
+            rel::montaCabecalho(QuickRep1, definicao.titulo, (definicao.cabecalho & rel::Periodo) != 0);
+        qrTitulo = c.qrTitulo;
+        qrEmpresa = c.qrEmpresa;
+        qrPeriodo = c.qrPeriodo;
+        // Written now, so a later change of company leaves this print alone.
+        qrEmpresa->setText(rel::linhaEmpresa(dados.NomeEmpresaAtual, dados.SafraAtual));
+    }
+    std::vector<drav::report::Column> colunasDoRelatorio;
+    std::vector<double> posicoes;
+    double x = 1;
+    for (const rel::Coluna &c : definicao.colunas) {
+        colunasDoRelatorio.push_back(
+            {c.legenda, c.valor.campo, c.largura, c.alinhamento, c.mascara, c.negrito, valorDe(c.valor)});
+        posicoes.push_back(x);
+        x += c.largura;
+    }
+    if (!colunasDoRelatorio.empty())
+        colunas = rel::montaColunas(QuickRep1, colunasDoRelatorio, 1);
+    auto campo = colunas.begin();
+    for (const drav::report::Column &c : colunasDoRelatorio)
+        if (c.value || !c.field.isEmpty())
+            porLegenda_[c.caption] = *campo++;
+    if (!definicao.legendasAcima.empty())
+        legendasAcima = QuickRep1.spanCaptions(definicao.legendasAcima);
+    if (!definicao.legendas)
+        QuickRep1.columnHeader.setHeight(0);
+    QuickRep1.detail.setShading(definicao.sombreamento);
+    montaGrupos(definicao, posicoes);
+    if (definicao.resumo) {
+        QuickRep1.summary.setHeight(kAlturaLinhaTotais + 1).rule(0.5);
+        montaTotais(QuickRep1.summary, *definicao.resumo, definicao, posicoes, 1);
+    }
+    if (definicao.ajusta)
+        definicao.ajusta(*this);
 }
 
 TFormRelatorio::~TFormRelatorio() = default;
 
+// Null for a field of the row (or a caption alone).
+drav::report::ValueFn TFormRelatorio::valorDe(const rel::Valor &valor) {
+    if (valor.calcula)
+        return valor.calcula;
+    if (valor.quociente)
+        return [this, r = *valor.quociente](const drav::report::Row &linha) {
+            return drav::report::quotient(valorNaLinha(r.dividendo, linha), valorNaLinha(r.divisor, linha));
+        };
+    if (!valor.consulta)
+        return {};
+    ConsultaLinha *consulta =
+        consultas_.emplace_back(std::make_unique<ConsultaLinha>(dados_, *valor.consulta)).get();
+    return [consulta](const drav::report::Row &linha) { return consulta->valor(linha); };
+}
+
+// A column to the left by its caption, or else a field of the row.
+QVariant TFormRelatorio::valorNaLinha(const QString &nome, const drav::report::Row &linha) const {
+    const auto coluna = porLegenda_.find(nome);
+    return coluna != porLegenda_.end() ? coluna->second->value() : linha.value(nome);
+}
+
+void TFormRelatorio::montaGrupos(const Definicao &definicao, const std::vector<double> &posicoes) {
+    for (const rel::Grupo &g : definicao.grupos) {
+        drav::report::Group &grupo = QuickRep1.group(g.chave);
+        grupo.newPage = g.novaPagina;
+        double x = 1;
+        if (!g.cabecalho.empty())
+            grupo.header.setHeight(kAlturaLinhaTotais + 1);
+        for (const rel::Parte &p : g.cabecalho) {
+            if (p.campo.isEmpty())
+                grupo.header.label({x, p.largura}, p.texto).bold();
+            else
+                grupo.header.field({x, p.largura}, p.campo).mask(p.mascara).bold();
+            x += p.largura;
+        }
+        if (g.rodape) {
+            grupo.footer.setHeight(kAlturaLinhaTotais);
+            montaTotais(grupo.footer, *g.rodape, definicao, posicoes, 0);
+        }
+    }
+}
+
+// The label at the left, each total under the column it names.
+void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &totais,
+                                 const Definicao &definicao, const std::vector<double> &posicoes, double y) {
+    std::vector<std::size_t> colunasDosTotais;
+    double primeira = QuickRep1.page.contentWidth();
+    for (const rel::Total &t : totais.valores) {
+        const auto c = std::find_if(definicao.colunas.begin(), definicao.colunas.end(),
+                                    [&t](const rel::Coluna &coluna) { return coluna.legenda == t.coluna; });
+        if (c == definicao.colunas.end())
+            throw std::invalid_argument("total sob uma coluna que não existe: " + t.coluna.toStdString());
+        colunasDosTotais.push_back(std::size_t(c - definicao.colunas.begin()));
+        primeira = std::min(primeira, posicoes[colunasDosTotais.back()]);
+    }
+    if (!totais.rotulo.isEmpty())
+        banda.label({1, y, std::max(20.0, primeira - 1), kAlturaLinhaTotais}, totais.rotulo).bold();
+    std::map<QString, const drav::report::Element *> daLinha; // by the caption they stand under
+    auto total = [&daLinha](const QString &coluna) -> const drav::report::Element & {
+        const auto e = daLinha.find(coluna);
+        if (e == daLinha.end())
+            throw std::invalid_argument("razão de um total que não está antes na linha: " +
+                                        coluna.toStdString());
+        return *e->second;
+    };
+    for (std::size_t i = 0; i < totais.valores.size(); ++i) {
+        const rel::Total &t = totais.valores[i];
+        const rel::Coluna &c = definicao.colunas[colunasDosTotais[i]];
+        const drav::report::Box caixa(posicoes[colunasDosTotais[i]], y, c.largura, kAlturaLinhaTotais);
+        const bool conta = t.tipo == drav::report::AggregateKind::Count;
+        drav::report::Element &e =
+            t.quociente ? banda.derived(caixa, drav::report::ratio(total(t.quociente->dividendo),
+                                                                   total(t.quociente->divisor)))
+            : conta     ? banda.count(caixa)
+                        : banda.aggregate(caixa, t.tipo, t.campo);
+        e.mask(t.mascara.isEmpty() && !conta ? c.mascara : t.mascara).align(c.alinhamento).bold();
+        daLinha[t.coluna] = &e;
+    }
+}
+
+void TFormRelatorio::condicao(const QString &fragmento, const QString &parametro, const QVariant &valor) {
+    if (sql_.isEmpty())
+        throw std::logic_error("condição num relatório sem instrução na definição");
+    condicoes_.push_back({fragmento, parametro, valor});
+}
+
 bool TFormRelatorio::abre() {
     QyRelatorio.close();
+    if (!condicoes_.empty()) {
+        QString texto = sql_;
+        for (const Condicao &c : condicoes_)
+            texto += c.fragmento;
+        QyRelatorio.setSql(texto + fim_);
+    }
     if (drav::ds::Parameter *p = QyRelatorio.findParam(QStringLiteral("pidempresa")))
         p->setAsInteger(dados_.EmpresaAtual);
     if (drav::ds::Parameter *p = QyRelatorio.findParam(QStringLiteral("pidsafra")))
         p->setAsInteger(dados_.SafraAtual);
+    for (const Condicao &c : condicoes_)
+        QyRelatorio.setParam(c.parametro, c.valor);
     QyRelatorio.open();
     return !QyRelatorio.isEmpty();
 }

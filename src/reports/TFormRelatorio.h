@@ -1,32 +1,28 @@
 #pragma once
 // What every report form of the program shares: A4 in millimetres with
 // 10 mm margins, the standard page header (title, "Data/Hora: ", "Página: ",
-// the company line, the frame, the optional period line), column captions,
-// the shaded detail band, the program's number and date formats, and the
-// query that feeds it on the main connection.
+// the company line, the frame, the optional period line) across the width of
+// the page, column captions, the shaded detail band, the program's number
+// and date formats, and the query that feeds it on the main connection.
 //
-// A report form is made for one print and released after its preview:
+// A report form is made from its definition (Relatorio.h) for one print and
+// released after its preview:
 //
-//     class TFrTurma : public TFormRelatorio {
-//     public:
-//         explicit TFrTurma(TdmDados &dados)
-//             : TFormRelatorio(dados, {.titulo = "RELAÇÃO DE TURMAS",
-//                                      .colunas = {{"Turma", "idturma", 25, Align::Left, "000000"}, ...},
-//                                      .vazio = "Não há turma cadastrada!"}) {
-//             QyRelatorio.setSql("select * from tbturma where idempresa = :pidempresa ...");
-//         }
-//     };
-//
-//     auto form = std::make_unique<TFrTurma>(*dmDados);   // company line written here
-//     form->QyRelatorio.setParam("pdataini", ...);         // the report's own choices
+//     auto form = std::make_unique<TFormRelatorio>(*dmDados, Turmas); // company line written here
+//     form->condicao(" and idturma = :pidturma", "pidturma", 12);     // an optional condition
+//     form->QyRelatorio.setParam("pdataini", ...);                    // the report's own choices
 //     if (form->abre()) { form->setPeriodo(ini, fim); preview(form->QuickRep1); }
 
 #include "platform/dataset/Dataset.h"
 #include "platform/report/Report.h"
 #include "reports/DatasetSource.h"
+#include "reports/Relatorio.h"
 
 #include <QDate>
 
+#include <deque>
+#include <map>
+#include <memory>
 #include <vector>
 
 class TdmDados;
@@ -64,22 +60,25 @@ report::Element &totalDinheiro(report::Band &banda, const report::Box &caixa, co
 
 class TFormRelatorio {
 public:
-    struct Definicao {
-        QString titulo; // in capitals
-        std::vector<drav::report::Column> colunas;
-        QString vazio;        // the message for an empty result
-        bool periodo = false; // the header has the period line
-    };
+    using Definicao = drav::relatorios::Relatorio;
 
-    // Writes the company line from the session values as they are now.
+    // Builds the report from its definition and writes the company line from
+    // the session values as they are now. An unknown column named by a total
+    // throws std::invalid_argument.
     TFormRelatorio(TdmDados &dados, const Definicao &definicao);
     virtual ~TFormRelatorio();
     TFormRelatorio(const TFormRelatorio &) = delete;
     TFormRelatorio &operator=(const TFormRelatorio &) = delete;
 
-    // Fills the session parameters the statement names (`pidempresa` with the
-    // current company, `pidsafra` with the current harvest, in any letter
-    // case) and opens the query; true when it has rows.
+    // An optional condition of the statement: `fragmento` goes between the
+    // definition's statement and its closing clause, `valor` into its
+    // parameter. Values always reach the server as parameters.
+    void condicao(const QString &fragmento, const QString &parametro, const QVariant &valor);
+
+    // Writes the statement with its conditions, fills the session parameters
+    // it names (`pidempresa` with the current company, `pidsafra` with the
+    // current harvest, in any letter case) and the conditions' ones, and
+    // opens the query; true when it has rows.
     bool abre();
     // Writes the period line.
     void setPeriodo(const QDate &inicial, const QDate &fim);
@@ -92,10 +91,28 @@ public:
     drav::report::Element *qrTitulo = nullptr;
     drav::report::Element *qrEmpresa = nullptr;
     drav::report::Element *qrPeriodo = nullptr;
-    std::vector<drav::report::Element *> colunas; // the detail fields, in column order
+    std::vector<drav::report::Element *> colunas; // the detail values, in column order
+    std::vector<drav::report::Element *> legendasAcima; // the captions over several columns
+
+    class ConsultaLinha;
 
 private:
+    drav::report::ValueFn valorDe(const drav::relatorios::Valor &valor);
+    QVariant valorNaLinha(const QString &nome, const drav::report::Row &linha) const;
+    void montaGrupos(const Definicao &definicao, const std::vector<double> &posicoes);
+    void montaTotais(drav::report::Band &banda, const drav::relatorios::Totais &totais,
+                     const Definicao &definicao, const std::vector<double> &posicoes, double y);
+
+    struct Condicao {
+        QString fragmento, parametro;
+        QVariant valor;
+    };
+
     TdmDados &dados_;
     QString vazio_;
+    QString sql_, fim_;
+    std::vector<Condicao> condicoes_;
     drav::report::DatasetSource fonte_;
+    std::deque<std::unique_ptr<ConsultaLinha>> consultas_;
+    std::map<QString, drav::report::Element *> porLegenda_; // detail values by their column's caption
 };

@@ -373,11 +373,11 @@ TEST_F(Principal, FormIsDestroyedWhenAnExceptionPasses) {
 TEST_F(Principal, ListingReportGetsItsEmptyMessage) {
     QString recebida;
     CatalogoTelas::instancia().registraListagem(
-        QStringLiteral("TFrTurma"), [&](QWidget *, const QString &vazia) { recebida = vazia; });
-    registradas << QStringLiteral("TFrTurma");
+        QStringLiteral("TFrMarcas"), [&](QWidget *, const QString &vazia) { recebida = vazia; });
+    registradas << QStringLiteral("TFrMarcas");
     main->atualizaEntradas();
-    entrada(main->pmRelatorios, {QStringLiteral("&Cadastros"), QStringLiteral("&Turmas")})->trigger();
-    EXPECT_EQ(recebida, QStringLiteral("Não há turma cadastrada!"));
+    entrada(main->pmRelatorios, {QStringLiteral("&Abastecimento"), QStringLiteral("&Marcas")})->trigger();
+    EXPECT_EQ(recebida, QStringLiteral("Não há marca cadastrada!"));
 }
 
 TEST_F(Principal, PopupOpensAtPictureOffsetFromTheWholeWindow) {

@@ -39,6 +39,19 @@ TEST_F(FonteDataset, ValuesComeTypedForPrinting) {
     EXPECT_FALSE(fonte.next());
 }
 
+TEST_F(FonteDataset, TotalsKnowTheScaleOfEachColumn) {
+    Dataset q(dm->ConexaoBD);
+    q.setSql(
+        QStringLiteral("select idgleba, qtdhectare, cast(qtdhectare as decimal(15,4)) as quatro, nomegleba,"
+                       " dataplantio from tbgleba"));
+    q.open();
+    const DatasetSource fonte(q);
+    const std::pair<const char *, int> casos[] = {{"idgleba", 0},    {"QTDHECTARE", 2},   {"quatro", 4},
+                                                  {"nomegleba", -1}, {"dataplantio", -1}, {"naoexiste", -1}};
+    for (const auto &[campo, casas] : casos)
+        EXPECT_EQ(fonte.scale(QString::fromLatin1(campo)), casas) << campo;
+}
+
 TEST_F(FonteDataset, TheDatasetCursorFollowsThePrintedRow) {
     Dataset q(dm->ConexaoBD);
     q.setSql(QStringLiteral("select idturma, nome from tbturma where idempresa = 1 order by idturma"));

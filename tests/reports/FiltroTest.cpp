@@ -29,11 +29,11 @@ public:
     TFrPlantio(TdmDados &dados, int &vivos)
         : TFormRelatorio(dados,
                          {.titulo = QStringLiteral("Plantio no período"),
+                          .cabecalho = drav::relatorios::Padrao | drav::relatorios::Periodo,
+                          .vazio = QStringLiteral("Não há plantio nesse período!"),
                           .colunas = {{QStringLiteral("Gleba"), QStringLiteral("idgleba"), 20},
                                       {QStringLiteral("Nome"), QStringLiteral("nomegleba"), 80},
-                                      {QStringLiteral("Data Plantio"), QStringLiteral("dataplantio"), 30}},
-                          .vazio = QStringLiteral("Não há plantio nesse período!"),
-                          .periodo = true}),
+                                      {QStringLiteral("Data Plantio"), QStringLiteral("dataplantio"), 30}}}),
           vivos_(vivos) {
         ++vivos_;
         QyRelatorio.setSql(QStringLiteral("select * from tbgleba where idempresa = :pidempresa"

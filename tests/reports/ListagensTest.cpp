@@ -1,6 +1,7 @@
 // The register listings: their pages, the company line, and how the main
 // menu opens them.
 
+#include "reports/CatalogoRelatorios.h"
 #include "reports/ListagensCadastro.h"
 
 #include "app/CatalogoTelas.h"
@@ -21,32 +22,49 @@ using drav::report::Document;
 using drav::test::agoraFixo;
 using drav::test::dialogs;
 using drav::test::golden;
+namespace rel = drav::relatorios;
 
 namespace {
 
 class Listagens : public drav::test::RelatoriosTest {
 protected:
     // Opens the listing's query for the current company and lays it out.
-    template <class Relatorio> Document paginas() {
-        Relatorio relatorio(*dm);
+    Document paginas(const rel::Relatorio &definicao) {
+        TFormRelatorio relatorio(*dm, definicao);
         relatorio.QuickRep1.clock = agoraFixo;
         EXPECT_TRUE(relatorio.abre());
         return relatorio.QuickRep1.generate();
     }
 };
 
+QStringList linhas(const Document &doc) {
+    QStringList out;
+    for (const auto *b : doc.bandsOf(BandKind::Detail))
+        out << b->line();
+    return out;
+}
+
 TEST_F(Listagens, Varieties) {
-    const QString pagina = paginas<TFrVariedade>().dump();
+    const Document doc = paginas(rel::Variedades);
+    EXPECT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(linhas(doc), QStringList({"1 | CATUAÍ VERMELHO", "2 | MUNDO NOVO"}));
+    const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("variedades.txt"), pagina));
 }
 
 TEST_F(Listagens, Teams) {
-    const QString pagina = paginas<TFrTurma>().dump();
+    const Document doc = paginas(rel::Turmas);
+    EXPECT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(linhas(doc),
+              QStringList({"000000 | MENSALISTA | DRAVOLTA", "000001 | TURMA DO JOÃO | JOÃO DA SILVA",
+                           "000012 | TURMA DA ANA | ANA PAULA"}));
+    const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("turmas.txt"), pagina));
 }
 
 TEST_F(Listagens, PlotsWithTheVarietyOfTheirOwnCompany) {
-    const Document doc = paginas<TFrGleba>();
+    const Document doc = paginas(rel::Glebas);
+    EXPECT_EQ(doc.pageCount(), 1);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("glebas.txt"), pagina));
     // Variety 1 exists in both farms: the plot is listed once, with its own.
@@ -57,17 +75,18 @@ TEST_F(Listagens, PlotsWithTheVarietyOfTheirOwnCompany) {
 }
 
 TEST_F(Listagens, OperationsWithTheirGroup) {
-    const Document doc = paginas<TFrOperacao>();
+    const Document doc = paginas(rel::Operacoes);
+    EXPECT_EQ(doc.pageCount(), 1);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("operacoes.txt"), pagina));
-    EXPECT_EQ(doc.bandsOf(BandKind::Detail).size(), 2u)
+    EXPECT_EQ(linhas(doc), QStringList({"1 | DERRIÇA NO PANO | COLHEITA", "2 | ADUBAÇÃO | TRATOS CULTURAIS"}))
         << "the operation of a group of another farm is left out";
 }
 
 TEST_F(Listagens, ALongListingRepeatsTheHeaderOnEveryPage) {
     criaTurmas(2, 130);
     trabalhaEm(2, QStringLiteral("FAZENDA DOIS"), 2010);
-    const Document doc = paginas<TFrTurma>();
+    const Document doc = paginas(rel::Turmas);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("turmas_tres_paginas.txt"), pagina));
 
@@ -95,9 +114,9 @@ TEST_F(Listagens, ALongListingRepeatsTheHeaderOnEveryPage) {
 }
 
 TEST_F(Listagens, TheCompanyLineIsWrittenWhenTheFormIsCreated) {
-    TFrTurma antes(*dm);
+    TFormRelatorio antes(*dm, rel::Turmas);
     trabalhaEm(2, QStringLiteral("FAZENDA DOIS"), 2010);
-    TFrTurma depois(*dm);
+    TFormRelatorio depois(*dm, rel::Turmas);
     EXPECT_EQ(antes.qrEmpresa->text(), QStringLiteral("FAZENDA UM - SAFRA 2009"));
     EXPECT_EQ(depois.qrEmpresa->text(), QStringLiteral("FAZENDA DOIS - SAFRA 2010"));
     criaTurmas(2, 2);

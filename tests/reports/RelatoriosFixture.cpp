@@ -1,6 +1,7 @@
 #include "RelatoriosFixture.h"
 
-#include <QFile>
+#include "Golden.h"
+
 #include <QStringList>
 
 namespace drav::test {
@@ -56,16 +57,7 @@ QDateTime agoraFixo() {
 }
 
 QString golden(const QString &nome, const QString &atual) {
-    const QString caminho = QStringLiteral(DRAV_REPORTS_GOLDEN_DIR) + u'/' + nome;
-    if (qEnvironmentVariableIntValue("DRAV_UPDATE_GOLDEN") == 1) {
-        QFile saida(caminho);
-        if (saida.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            saida.write(atual.toUtf8());
-    }
-    QFile entrada(caminho);
-    if (!entrada.open(QIODevice::ReadOnly))
-        return QStringLiteral("<falta o arquivo %1>").arg(caminho);
-    return QString::fromUtf8(entrada.readAll());
+    return goldenFile(QStringLiteral(DRAV_REPORTS_GOLDEN_DIR) + u'/' + nome, atual);
 }
 
 } // namespace drav::test

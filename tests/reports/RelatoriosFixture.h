@@ -22,7 +22,7 @@ protected:
 // The moment printed in "Data/Hora: " by the tests.
 QDateTime agoraFixo();
 
-// The stored page dump `nome`; DRAV_UPDATE_GOLDEN=1 rewrites it with `atual`.
+// The stored page dump `nome` (see Golden.h for rewriting it).
 QString golden(const QString &nome, const QString &atual);
 
 } // namespace drav::test

@@ -1,8 +1,10 @@
 // The layout engine: walks the rows once, prints the bands in report order
 // and breaks pages, collecting the result as a Document.
 
+#include "platform/report/Render.h"
 #include "platform/report/Report.h"
 
+#include <cmath>
 #include <map>
 
 namespace drav::report {
@@ -21,6 +23,33 @@ bool isLess(const QVariant &a, const QVariant &b) {
     return QVariant::compare(a, b) == QPartialOrdering::Less;
 }
 
+// Sums whose source does not tell the scale run at millionths: exact for
+// every money and quantity column of the farm, and room for 9 * 10^12.
+constexpr int kDefaultScale = 6;
+constexpr int kMaxScale = 9;
+
+qint64 powerOfTen(int n) {
+    qint64 p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+// `v` in units of 10^-scale; nothing when it does not fit.
+std::optional<qint64> unitsOf(const QVariant &v, int scale) {
+    const qint64 unit = powerOfTen(scale);
+    if (isIntegerType(v.typeId())) {
+        qint64 out = 0;
+        if (__builtin_mul_overflow(v.toLongLong(), unit, &out))
+            return std::nullopt;
+        return out;
+    }
+    const double scaled = std::round(v.toDouble() * double(unit));
+    if (!std::isfinite(scaled) || std::abs(scaled) >= 9e18)
+        return std::nullopt;
+    return qint64(scaled);
+}
+
 } // namespace
 
 class Engine {
@@ -34,19 +63,27 @@ private:
     std::vector<Band *> allBands();
     void resetRunningValues();
     void mainRows();
+    void openFirstRow();
     void subDetailRows(SubDetail &s);
     void closeGroups(std::size_t level, const Row &last);
     void openGroups(std::size_t level, const Row &row, std::vector<QVariant> &keys);
 
     bool printBand(Band &band, const Row &row, RowNumber rowNumber = 0);
-    std::optional<QColor> shade(const Band &band, RowNumber rowNumber);
-    void evaluate(Band &band, const Row &row);
+    std::optional<QColor> shade(const Band &band, RowNumber rowNumber) const;
+    void takeShade(const Band &band);
+    void evaluateRow(Band &band, const Row &row);
+    void evaluateRunning(Band &band);
     QVariant fieldValue(Element &e, const Row &row);
     void feed(const Band &band, const Row &row);
+    static void add(Element &e, const QVariant &v);
     QVariant aggregateValue(const Element &e) const;
     QString textOf(const Element &e) const;
-    void place(const Band &band, const std::optional<QColor> &fill);
+    double stretchedHeight(const Band &band, std::vector<double> &heights) const;
+    void place(Band &band, const std::optional<QColor> &fill, double height,
+               const std::vector<double> &heights);
     void resetAfterPrint(Band &band);
+    double headersBelow(std::size_t level) const;
+    const TextStyle *styleOf(Element &e);
 
     bool fits(double height) const;
     void startPage();
@@ -60,6 +97,9 @@ private:
     double y_ = 0;
     bool bodyOnPage_ = false;
     int detailCount_ = 0;
+    QStringList fields_;
+    std::shared_ptr<const QHash<QString, int>> index_;
+    Row firstRow_;
     Row noRow_;
     Row lastRow_;                   // the row that printed last
     const Row *current_ = &noRow_;  // the row page headers and footers see
@@ -78,8 +118,10 @@ Document Engine::run() {
     doc_.orientation = r_.page.orientation;
     doc_.pageSize = r_.page.size();
 
+    openFirstRow();
     startPage();
-    mainRows();
+    if (!firstRow_.isEmpty())
+        mainRows();
     for (SubDetail &s : r_.subDetails())
         if (!s.perDetailRow)
             subDetailRows(s);
@@ -109,23 +151,37 @@ void Engine::resetRunningValues() {
         for (Element &e : band->elements_) {
             if (e.kind_ == Element::Kind::Aggregate) {
                 e.running_ = {};
-                fedBy_[e.feeder_ ? e.feeder_ : &r_.detail].push_back(&e);
+                const Band *feeder = e.feeder_ ? e.feeder_ : &r_.detail;
+                const int known = feeder == &r_.detail && r_.source() && !e.field_.isEmpty()
+                                      ? r_.source()->scale(e.field_)
+                                      : -1;
+                e.scale_ = known >= 0 ? std::min(known, kMaxScale) : kDefaultScale;
+                fedBy_[feeder].push_back(&e);
             }
             if (e.kind_ != Element::Kind::Label)
                 e.value_ = QVariant();
+            e.placedStyle_ = nullptr;
         }
+}
+
+// The first row is read before the first page, so that its header and title
+// see it as every later page sees the row it starts with.
+void Engine::openFirstRow() {
+    RowSource *src = r_.source();
+    if (!src || !src->first())
+        return;
+    fields_ = src->fields();
+    index_ = Row::indexOf(fields_);
+    firstRow_ = Row(*src, index_, fields_);
+    current_ = &firstRow_;
 }
 
 void Engine::mainRows() {
     RowSource *src = r_.source();
-    if (!src || !src->first())
-        return;
-    const QStringList fields = src->fields();
-    const auto index = Row::indexOf(fields);
     std::vector<QVariant> keys(r_.groups().size());
     RowNumber number = 0;
     do {
-        const Row row(*src, index, fields);
+        const Row row = number == 0 ? firstRow_ : Row(*src, index_, fields_);
         ++number;
         std::size_t level = 0;
         if (number > 1) {
@@ -160,8 +216,18 @@ void Engine::openGroups(std::size_t level, const Row &row, std::vector<QVariant>
         keys[i] = g.key(row);
         if (g.newPage && bodyOnPage_)
             newPage();
+        else if (g.keepWithDetail && g.header.height() > 0 && bodyOnPage_ && !fits(headersBelow(i)))
+            newPage();
         printBand(g.header, row);
     }
+}
+
+// The height of the group headers from `level` inward and one detail row.
+double Engine::headersBelow(std::size_t level) const {
+    double height = std::max(0.0, r_.detail.height());
+    for (std::size_t i = level; i < r_.groups().size(); ++i)
+        height += std::max(0.0, r_.groups()[i].header.height());
+    return height;
 }
 
 void Engine::subDetailRows(SubDetail &s) {
@@ -179,24 +245,32 @@ void Engine::subDetailRows(SubDetail &s) {
     printBand(s.footer, row);
 }
 
-// Runs the band's hooks and places it; false when the hook left it out.
+// Runs the band's hooks and places it; false when the hook left it out. The
+// before-print hook sees the band's values as they will print (totals
+// included, without this band's own row); the band counts, feeds totals and
+// takes a shade only once it is sure to print, on the page it prints on.
 bool Engine::printBand(Band &band, const Row &row, RowNumber rowNumber) {
     BandEvent ev{band, row, page().number, detailCount_, rowNumber};
     ev.fill = shade(band, rowNumber);
+    evaluateRow(band, row);
+    evaluateRunning(band);
     if (band.beforePrint)
         band.beforePrint(ev);
     if (!ev.print) {
         resetAfterPrint(band);
         return false;
     }
-    if (band.kind() == BandKind::Detail)
-        ++detailCount_;
-    const double height = band.height();
+    std::vector<double> heights;
+    const double height = stretchedHeight(band, heights);
     if (height > 0 && !isPageBand(band.kind()) && !fits(height) && bodyOnPage_)
         newPage();
-    evaluate(band, row);
+    if (band.kind() == BandKind::Detail)
+        ++detailCount_;
+    takeShade(band);
+    feed(band, row);
+    evaluateRunning(band);
     if (height > 0)
-        place(band, ev.fill);
+        place(band, ev.fill, height, heights);
     ev.page = page().number;
     ev.detailCount = detailCount_;
     if (band.afterPrint)
@@ -205,12 +279,12 @@ bool Engine::printBand(Band &band, const Row &row, RowNumber rowNumber) {
     return true;
 }
 
-std::optional<QColor> Engine::shade(const Band &band, RowNumber rowNumber) {
+// The colour switches before each printed band, starting from white.
+std::optional<QColor> Engine::shade(const Band &band, RowNumber rowNumber) const {
     switch (band.shading()) {
     case Shading::Alternate: {
-        // The colour switches before each band, starting from white.
-        bool &grey = shadeGrey_[&band];
-        grey = !grey;
+        const auto it = shadeGrey_.find(&band);
+        const bool grey = it == shadeGrey_.end() || !it->second;
         return grey ? kShadeGrey : QColor(Qt::white);
     }
     case Shading::ByRowNumber:
@@ -221,15 +295,26 @@ std::optional<QColor> Engine::shade(const Band &band, RowNumber rowNumber) {
     return band.color_;
 }
 
-void Engine::evaluate(Band &band, const Row &row) {
+void Engine::takeShade(const Band &band) {
+    if (band.shading() == Shading::Alternate) {
+        bool &grey = shadeGrey_[&band];
+        grey = !grey;
+    }
+}
+
+void Engine::evaluateRow(Band &band, const Row &row) {
+    for (Element &e : band.elements_) {
+        if (e.kind_ == Element::Kind::Field)
+            e.value_ = fieldValue(e, row);
+        else if (e.kind_ == Element::Kind::Computed)
+            e.value_ = e.compute_(row);
+    }
+}
+
+// Page number, counts, totals and what is derived from them.
+void Engine::evaluateRunning(Band &band) {
     for (Element &e : band.elements_) {
         switch (e.kind_) {
-        case Element::Kind::Field:
-            e.value_ = fieldValue(e, row);
-            break;
-        case Element::Kind::Computed:
-            e.value_ = e.compute_(row);
-            break;
         case Element::Kind::System:
             switch (e.system_) {
             case SystemField::Date:
@@ -249,14 +334,16 @@ void Engine::evaluate(Band &band, const Row &row) {
                 break;
             }
             break;
+        case Element::Kind::Aggregate:
+            e.value_ = aggregateValue(e);
+            break;
         default:
             break;
         }
     }
-    feed(band, row);
     for (Element &e : band.elements_)
-        if (e.kind_ == Element::Kind::Aggregate)
-            e.value_ = aggregateValue(e);
+        if (e.kind_ == Element::Kind::Derived)
+            e.value_ = e.derive_();
 }
 
 // Rows of one walk share their layout: a field is looked up once per walk.
@@ -278,23 +365,34 @@ void Engine::feed(const Band &band, const Row &row) {
             ++run.count;
             continue;
         }
-        const QVariant v = e->compute_(row);
-        if (!v.isValid() || v.isNull())
-            continue;
-        ++run.count;
-        run.sum += v.toDouble();
-        if (!run.min.isValid() || isLess(v, run.min))
-            run.min = v;
-        if (!run.max.isValid() || isLess(run.max, v))
-            run.max = v;
+        add(*e, e->compute_(row));
     }
+}
+
+void Engine::add(Element &e, const QVariant &v) {
+    if (!v.isValid() || v.isNull())
+        return;
+    Element::Running &run = e.running_;
+    ++run.count;
+    run.sum += v.toDouble();
+    if (run.exact) {
+        const std::optional<qint64> units = unitsOf(v, e.scale_);
+        run.exact = units && !__builtin_add_overflow(run.units, *units, &run.units);
+    }
+    if (!run.min.isValid() || isLess(v, run.min))
+        run.min = v;
+    if (!run.max.isValid() || isLess(run.max, v))
+        run.max = v;
 }
 
 QVariant Engine::aggregateValue(const Element &e) const {
     const Element::Running &run = e.running_;
+    // Dividing the exact count of units by a power of ten gives the double
+    // nearest to the exact sum.
+    const double sum = run.exact ? double(run.units) / double(powerOfTen(e.scale_)) : run.sum;
     switch (e.aggregate_) {
     case AggregateKind::Sum:
-        return run.sum;
+        return sum;
     case AggregateKind::Count:
         return run.count;
     case AggregateKind::Min:
@@ -302,7 +400,7 @@ QVariant Engine::aggregateValue(const Element &e) const {
     case AggregateKind::Max:
         return run.max;
     case AggregateKind::Average:
-        return run.count > 0 ? QVariant(run.sum / run.count) : QVariant();
+        return run.count > 0 ? QVariant(sum / run.count) : QVariant();
     }
     return {};
 }
@@ -315,21 +413,45 @@ QString Engine::textOf(const Element &e) const {
     return e.prefix_ + body + e.suffix_;
 }
 
-void Engine::place(const Band &band, const std::optional<QColor> &fill) {
+// The band's height, grown to show every line of its stretching elements;
+// `heights` gets the boxes' heights of those elements (by position), when any.
+double Engine::stretchedHeight(const Band &band, std::vector<double> &heights) const {
+    double height = band.height();
+    if (height <= 0)
+        return height;
+    for (std::size_t i = 0; i < band.elements_.size(); ++i) {
+        const Element &e = band.elements_[i];
+        if (!e.stretch_ || !e.visible_)
+            continue;
+        if (heights.empty())
+            heights.assign(band.elements_.size(), -1);
+        const double width = e.box_.w < 0 ? r_.page.contentWidth() : e.box_.w;
+        const double given = e.box_.h < 0 ? band.height() - e.box_.y : e.box_.h;
+        // Half a millimetre below the last line keeps its descenders clear.
+        heights[i] = std::max(given, wrappedHeight(textOf(e), e.font_, width) + 0.5);
+        height = std::max(height, e.box_.y + heights[i] + (band.height() - e.box_.y - given));
+    }
+    return height;
+}
+
+void Engine::place(Band &band, const std::optional<QColor> &fill, double height,
+                   const std::vector<double> &heights) {
     const double left = r_.page.marginLeft;
     const double width = r_.page.contentWidth();
-    const double height = band.height();
     PlacedBand placed{band.kind(), band.name(), QRectF(left, y_, width, height), fill, {}};
     placed.items.reserve(band.elements_.size());
-    for (const Element &e : band.elements_) {
+    for (std::size_t i = 0; i < band.elements_.size(); ++i) {
+        Element &e = band.elements_[i];
         if (!e.visible_)
             continue;
         const Box &b = e.box_;
-        const QRectF box(left + b.x, y_ + b.y, b.w < 0 ? width : b.w, b.h < 0 ? height - b.y : b.h);
+        const double h = !heights.empty() && heights[i] >= 0 ? heights[i] : b.h < 0 ? height - b.y : b.h;
+        const QRectF box(left + b.x, y_ + b.y, b.w < 0 ? width : b.w, h);
         switch (e.kind_) {
         case Element::Kind::Line: {
             const double x2 = e.to_.x() < 0 ? left + width : left + e.to_.x();
-            placed.items.push_back(LineItem{box.topLeft(), QPointF(x2, y_ + e.to_.y()), e.pen_, e.color_});
+            placed.items.push_back(
+                LineItem{box.topLeft(), QPointF(x2, y_ + e.to_.y()), e.pen_, e.color_, e.dashed_});
             break;
         }
         case Element::Kind::Frame:
@@ -339,7 +461,7 @@ void Engine::place(const Band &band, const std::optional<QColor> &fill) {
             placed.items.push_back(ChartItem{box, e.chart_});
             break;
         default:
-            placed.items.push_back(TextItem{box, textOf(e), e.font_, e.align_, e.wrap_, e.color_});
+            placed.items.push_back(TextItem{box, textOf(e), styleOf(e)});
             break;
         }
     }
@@ -347,6 +469,18 @@ void Engine::place(const Band &band, const std::optional<QColor> &fill) {
     y_ += height;
     if (!isPageBand(band.kind()) && band.kind() != BandKind::ColumnHeader && band.kind() != BandKind::Title)
         bodyOnPage_ = true;
+}
+
+// The element's style as it is now (a hook may have changed it), shared with
+// its earlier texts while it stays the same.
+const TextStyle *Engine::styleOf(Element &e) {
+    const TextStyle *last = e.placedStyle_;
+    if (!last || last->font != e.font_ || last->align != e.align_ || last->wrap != e.wrap_ ||
+        last->color != e.color_) {
+        doc_.styles.push_back(std::make_shared<const TextStyle>(TextStyle{e.font_, e.align_, e.wrap_, e.color_}));
+        e.placedStyle_ = doc_.styles.back().get();
+    }
+    return e.placedStyle_;
 }
 
 void Engine::resetAfterPrint(Band &band) {

@@ -125,16 +125,9 @@ QString formatValue(const QString &mask, const QVariant &value) {
     case QMetaType::Double:
     case QMetaType::Float:
         return formatNumber(mask, value.toDouble());
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return mask.isEmpty() ? value.toString() : formatNumber(mask, value.toDouble());
     default:
+        if (isIntegerType(value.typeId()))
+            return mask.isEmpty() ? value.toString() : formatNumber(mask, value.toDouble());
         break;
     }
     // Text that holds a number (a decimal column read as text) takes the mask.
@@ -145,6 +138,22 @@ QString formatValue(const QString &mask, const QVariant &value) {
             return formatNumber(mask, d);
     }
     return value.toString();
+}
+
+bool isIntegerType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace drav::report

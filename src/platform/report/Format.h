@@ -17,6 +17,10 @@ using Formatter = std::function<QString(const QString &mask, const QVariant &val
 // from zero; dates dd/MM/yyyy, times HH:mm:ss; null prints empty; text as is.
 QString formatValue(const QString &mask, const QVariant &value);
 
+// Whether a value of this type id is a whole number (int, long, short of any
+// width and sign).
+bool isIntegerType(int typeId);
+
 // A number under a numeric mask; an empty mask gives up to 15 significant
 // digits without trailing zeros ("12,5").
 QString formatNumber(const QString &mask, double value);

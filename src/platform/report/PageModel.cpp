@@ -72,16 +72,17 @@ QString quoted(QString text) {
 
 struct ItemDumper {
     QString operator()(const TextItem &t) const {
-        QString s = QStringLiteral("text ") + rect(t.box) + u' ' + alignName(t.align) + u' ' + fontName(t.font);
-        if (t.wrap)
+        QString s = QStringLiteral("text ") + rect(t.box) + u' ' + alignName(t.align()) + u' ' + fontName(t.font());
+        if (t.wrap())
             s += QStringLiteral(" wrap");
-        if (t.color != Qt::black)
-            s += u' ' + colorName(t.color);
+        if (t.color() != Qt::black)
+            s += u' ' + colorName(t.color());
         return s + u' ' + quoted(t.text);
     }
     QString operator()(const LineItem &l) const {
         return QStringLiteral("line ") + mm(l.from.x()) + u' ' + mm(l.from.y()) + u' ' + mm(l.to.x()) + u' ' +
-               mm(l.to.y()) + QStringLiteral(" pen ") + mm(l.width);
+               mm(l.to.y()) + QStringLiteral(" pen ") + mm(l.width) +
+               (l.dashed ? QStringLiteral(" dashed") : QString());
     }
     QString operator()(const RectItem &r) const {
         return QStringLiteral("rect ") + rect(r.box) + QStringLiteral(" pen ") + mm(r.width);

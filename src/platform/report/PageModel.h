@@ -47,13 +47,25 @@ struct Font {
     bool operator==(const Font &) const = default;
 };
 
-struct TextItem {
-    QRectF box;
-    QString text;
+// How a text prints. Every text an element places shares one style, kept by
+// the document: a listing's pages hold tens of thousands of texts.
+struct TextStyle {
     Font font;
     Align align = Align::Left;
     bool wrap = false;
     QColor color = Qt::black;
+    bool operator==(const TextStyle &) const = default;
+};
+
+struct TextItem {
+    QRectF box;
+    QString text;
+    const TextStyle *style = nullptr; // owned by the document
+
+    const Font &font() const { return style->font; }
+    Align align() const { return style->align; }
+    bool wrap() const { return style->wrap; }
+    const QColor &color() const { return style->color; }
 };
 
 struct LineItem {
@@ -61,6 +73,7 @@ struct LineItem {
     QPointF to;
     double width = 0.2;  // mm
     QColor color = Qt::black;
+    bool dashed = false;
 };
 
 struct RectItem {
@@ -102,6 +115,8 @@ struct Document {
     Orientation orientation = Orientation::Portrait;
     QSizeF pageSize{210, 297};  // mm, oriented
     std::vector<Page> pages;
+    // The styles the texts point to.
+    std::vector<std::shared_ptr<const TextStyle>> styles;
 
     int pageCount() const { return int(pages.size()); }
     QStringList texts() const;

@@ -3,6 +3,7 @@
 #include "platform/report/BarChart.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -18,6 +19,20 @@ QFont toQFont(const Font &font) {
     f.setItalic(font.italic);
     f.setStyleStrategy(QFont::PreferOutline);
     return f;
+}
+
+double wrappedHeight(const QString &text, const Font &font, double widthMm) {
+    // Measured on a device of 10 dots to the millimetre, as the printer would.
+    constexpr double kDotsPerMm = 10;
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_Mono);
+        image.setDotsPerMeterX(int(kDotsPerMm * 1000));
+        image.setDotsPerMeterY(int(kDotsPerMm * 1000));
+        return image;
+    }();
+    const QFontMetricsF metrics(toQFont(font), &device);
+    const QRectF area(0, 0, widthMm * kDotsPerMm, 1e7);
+    return metrics.boundingRect(area, Qt::TextWordWrap, text).height() / kDotsPerMm;
 }
 
 namespace {
@@ -42,13 +57,17 @@ struct ItemPainter {
     QPen pen(const QColor &c, double mm) const { return QPen(c, std::max(1.0, mm * k)); }
 
     void operator()(const TextItem &t) const {
-        p.setFont(toQFont(t.font));
-        p.setPen(t.color);
-        const int flags = int(toQt(t.align)) | Qt::AlignVCenter | (t.wrap ? Qt::TextWordWrap : Qt::TextSingleLine);
+        p.setFont(toQFont(t.font()));
+        p.setPen(t.color());
+        const int flags =
+            int(toQt(t.align())) | Qt::AlignVCenter | (t.wrap() ? Qt::TextWordWrap : Qt::TextSingleLine);
         p.drawText(px(t.box), flags, t.text);
     }
     void operator()(const LineItem &l) const {
-        p.setPen(pen(l.color, l.width));
+        QPen line = pen(l.color, l.width);
+        if (l.dashed)
+            line.setStyle(Qt::DashLine);
+        p.setPen(line);
         p.drawLine(l.from * k, l.to * k);
     }
     void operator()(const RectItem &r) const {

@@ -14,6 +14,9 @@ namespace drav::report {
 
 QFont toQFont(const Font &font);
 
+// The height in mm that `text` takes when wrapped at `widthMm`.
+double wrappedHeight(const QString &text, const Font &font, double widthMm);
+
 // Draws one page with the paper's top-left corner at the painter's origin,
 // `pxPerMm` device pixels to the millimetre.
 void paintPage(QPainter &painter, const Page &page, double pxPerMm);

@@ -59,6 +59,22 @@ Element &Band::count(const Box &box) {
     return aggregate(box, AggregateKind::Count, [](const Row &) { return QVariant(1); });
 }
 
+Element &Band::derived(const Box &box, DerivedFn fn) {
+    Element &e = add(Element::Kind::Derived, box);
+    e.derive_ = std::move(fn);
+    return e;
+}
+
+QVariant quotient(const QVariant &a, const QVariant &b) {
+    if (!b.isValid() || b.isNull() || b.toDouble() == 0)
+        return {};
+    return a.toDouble() / b.toDouble();
+}
+
+DerivedFn ratio(const Element &dividend, const Element &divisor) {
+    return [a = &dividend, b = &divisor] { return quotient(a->value(), b->value()); };
+}
+
 Element &Band::line(QPointF from, QPointF to) {
     Element &e = add(Element::Kind::Line, Box(from.x(), from.y(), 0, 0));
     e.to_ = to;
@@ -105,12 +121,41 @@ std::vector<Element *> Report::columns(const std::vector<Column> &cols, double x
         detail.setHeight(5);
     std::vector<Element *> fields;
     for (const Column &c : cols) {
-        columnHeader.label({x, c.width}, c.caption).align(c.align).bold();
-        if (!c.field.isEmpty())
-            fields.push_back(&detail.field({x, c.width}, c.field).align(c.align).mask(c.mask));
+        columnEdges_.push_back(x);
+        captions_.push_back(&columnHeader.label({x, c.width}, c.caption).align(c.align).bold());
+        if (c.value)
+            fields.push_back(&detail.compute({x, c.width}, c.value).align(c.align).mask(c.mask).bold(c.bold));
+        else if (!c.field.isEmpty())
+            fields.push_back(&detail.field({x, c.width}, c.field).align(c.align).mask(c.mask).bold(c.bold));
         x += c.width;
     }
+    columnEdges_.push_back(x);
     return fields;
+}
+
+std::vector<Element *> Report::spanCaptions(const std::vector<SpanCaption> &spans, double height) {
+    if (columnEdges_.empty())
+        return {};
+    const double below = columnHeader.height();
+    for (Element &e : columnHeader.elements()) {
+        if (e.box_.h < 0)
+            e.box_.h = below - e.box_.y;
+        e.box_.y += height;
+        e.to_.setY(e.to_.y() + height);
+    }
+    columnHeader.setHeight(below + height);
+    std::vector<Element *> added;
+    std::size_t first = 0;
+    for (const SpanCaption &s : spans) {
+        const std::size_t last = std::min(first + std::size_t(std::max(1, s.span)), columnEdges_.size() - 1);
+        if (first >= last)
+            break;
+        const double x = columnEdges_[first];
+        added.push_back(
+            &columnHeader.label({x, 0, columnEdges_[last] - x, height}, s.caption).center().bold());
+        first = last;
+    }
+    return added;
 }
 
 } // namespace drav::report

@@ -57,6 +57,9 @@ enum class AggregateKind { Sum, Count, Min, Max, Average };
 enum class Shading { None, Alternate, ByRowNumber };
 
 using ValueFn = std::function<QVariant(const Row &)>;
+// A value worked out from other elements when the band prints (a ratio of two
+// totals, an average over a count read elsewhere).
+using DerivedFn = std::function<QVariant()>;
 
 // What a band's hooks see. The before-print hook may set `print` to false to
 // leave the band out, change `fill`, and set texts and values of elements.
@@ -73,7 +76,7 @@ using BandHook = std::function<void(BandEvent &)>;
 
 class Element {
 public:
-    enum class Kind { Label, Field, Computed, System, Aggregate, Line, Frame, Chart };
+    enum class Kind { Label, Field, Computed, System, Aggregate, Derived, Line, Frame, Chart };
 
     Kind kind() const { return kind_; }
 
@@ -87,6 +90,10 @@ public:
     Element &center() { return align(Align::Center); }
     Element &right() { return align(Align::Right); }
     Element &wrap(bool on = true) { wrap_ = on; return *this; }
+    // Wraps, and the band grows to show every line (notes, memo text).
+    Element &stretch(bool on = true) { stretch_ = on; wrap_ = wrap_ || on; return *this; }
+    // Lines and rules drawn in dashes.
+    Element &dashed(bool on = true) { dashed_ = on; return *this; }
     Element &color(const QColor &c) { color_ = c; return *this; }
     Element &pen(double mm) { pen_ = mm; return *this; }
     Element &mask(const QString &m) { mask_ = m; return *this; }
@@ -107,7 +114,8 @@ public:
     Element &setValue(const QVariant &v) { value_ = v; text_.clear(); return *this; }
 
     QString text() const { return text_; }
-    // Fields and aggregates: the value last printed (or being printed).
+    // Fields, aggregates and derived values: the value being printed. In a
+    // before-print hook, aggregates already hold the totals the band prints.
     QVariant value() const { return value_; }
     bool visible() const { return visible_; }
     QString field() const { return field_; }
@@ -116,6 +124,7 @@ public:
 private:
     friend class Band;
     friend class Engine;
+    friend class Report;
 
     Kind kind_ = Kind::Label;
     Box box_{0, 0};
@@ -123,6 +132,8 @@ private:
     Font font_;
     Align align_ = Align::Left;
     bool wrap_ = false;
+    bool stretch_ = false;
+    bool dashed_ = false;
     QColor color_ = Qt::black;
     double pen_ = 0.2;
     QString mask_, prefix_, suffix_;
@@ -136,14 +147,21 @@ private:
     std::shared_ptr<const QHash<QString, int>> fieldLayout_;
     int fieldPos_ = -1;
     ValueFn compute_;
+    DerivedFn derive_;
     SystemField system_ = SystemField::Date;
     std::shared_ptr<const BarChart> chart_;
+    const TextStyle *placedStyle_ = nullptr; // the style of its last text in the document being laid out
 
     AggregateKind aggregate_ = AggregateKind::Sum;
     const Band *feeder_ = nullptr;
     std::optional<bool> resetAfterPrint_;
+    // Sums run exactly, in units of the column's scale (10^-scale): money
+    // summed as binary doubles drifts from the server's figures.
+    int scale_ = -1;  // -1: not known yet
     struct Running {
-        double sum = 0;
+        qint64 units = 0;
+        double sum = 0;  // the fallback past qint64
+        bool exact = true;
         int count = 0;
         QVariant min, max;
     } running_;
@@ -185,8 +203,11 @@ public:
     Element &average(const Box &box, const QString &f) { return aggregate(box, AggregateKind::Average, f); }
     // Number of bands printed by the feeder (the main detail by default).
     Element &count(const Box &box);
+    // Worked out after the band's totals, before its hook: reads other
+    // elements' value() (see ratio()).
+    Element &derived(const Box &box, DerivedFn fn);
     Element &line(QPointF from, QPointF to);
-    // A horizontal rule across the content width at `y`.
+    // A horizontal rule across the content width at `y` (dashed(): in dashes).
     Element &rule(double y);
     Element &frame(const Box &box);
     Element &chart(const Box &box, std::shared_ptr<const BarChart> chart);
@@ -211,6 +232,8 @@ struct Group {
     Band header{BandKind::GroupHeader};
     Band footer{BandKind::GroupFooter};
     bool newPage = false;       // each group starts on a new page
+    // The header goes to the next page unless its first detail fits below it.
+    bool keepWithDetail = true;
 };
 
 // Rows of a second source printed under their own header: after all the main
@@ -232,7 +255,21 @@ struct Column {
     double width = 20;
     Align align = Align::Left;
     QString mask;
+    bool bold = false;
+    ValueFn value;  // set: a value computed from the row instead of `field`
 };
+
+// A caption over `span` consecutive columns, in a row above the column
+// captions (two harvests side by side).
+struct SpanCaption {
+    QString caption;
+    int span = 1;
+};
+
+// a / b as a number; empty when b is zero or empty.
+QVariant quotient(const QVariant &a, const QVariant &b);
+// The quotient of two printed values; empty when the divisor is zero or empty.
+DerivedFn ratio(const Element &dividend, const Element &divisor);
 
 class Report {
 public:
@@ -272,6 +309,11 @@ public:
     // header (height 5 mm unless set) and fields into the detail band (the
     // same); returns the detail elements in order.
     std::vector<Element *> columns(const std::vector<Column> &cols, double x = 0);
+    // The caption elements columns() laid out, in order: captions set by code.
+    const std::vector<Element *> &captions() const { return captions_; }
+    // A row of captions spanning the columns laid out by columns(), above
+    // them; the column header grows by `height`. Returns the new captions.
+    std::vector<Element *> spanCaptions(const std::vector<SpanCaption> &spans, double height = 5);
 
     // Lays the report out from the first row. Every running value (totals,
     // counts, shading) starts again, so two generations give the same pages.
@@ -281,6 +323,8 @@ private:
     RowSource *source_ = nullptr;
     std::deque<Group> groups_;
     std::deque<SubDetail> subDetails_;
+    std::vector<Element *> captions_;
+    std::vector<double> columnEdges_;  // left edges of the columns, then the right end
 };
 
 } // namespace drav::report

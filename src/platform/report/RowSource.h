@@ -25,6 +25,9 @@ public:
     virtual QStringList fields() const = 0;
     // A field of the current row.
     virtual QVariant value(const QString &field) const = 0;
+    // Decimal places a field's values carry (a decimal column's scale); -1
+    // when the source does not know. Totals sum exactly at this scale.
+    virtual int scale(const QString & /*field*/) const { return -1; }
 };
 
 // Rows kept in memory: the tests' fixtures and small computed tables.

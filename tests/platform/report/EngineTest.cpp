@@ -329,6 +329,10 @@ TEST(ReportEngine, GoldenThreePageListing) {
     const Document doc = r.generate();
 
     ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.bandsOf(BandKind::Detail).size(), 130u);
+    EXPECT_EQ(doc.bandsOf(BandKind::GroupFooter).size(), 3u);
+    EXPECT_EQ(doc.bandsOf(BandKind::Summary)[0]->line(),
+              "TOTAL DE PRODUÇÕES | 130 | TOTAL | 388,0 | R$970,00");
     const QString dump = doc.dump();
     EXPECT_EQ(dump, golden("three-page-listing.txt", dump));
 }

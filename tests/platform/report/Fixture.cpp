@@ -1,6 +1,6 @@
 #include "Fixture.h"
 
-#include <QFile>
+#include "Golden.h"
 
 namespace drav::report::test {
 
@@ -67,16 +67,7 @@ void buildListing(Report &r, RowSource &rows, bool groupByTeam) {
 }
 
 QString golden(const QString &name, const QString &actual) {
-    const QString path = QStringLiteral(DRAV_REPORT_GOLDEN_DIR) + u'/' + name;
-    if (qEnvironmentVariableIntValue("DRAV_UPDATE_GOLDEN") == 1) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(actual.toUtf8());
-    }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly))
-        return QStringLiteral("<missing golden file %1>").arg(path);
-    return QString::fromUtf8(in.readAll());
+    return drav::test::goldenFile(QStringLiteral(DRAV_REPORT_GOLDEN_DIR) + u'/' + name, actual);
 }
 
 } // namespace drav::report::test

@@ -19,7 +19,7 @@ void buildListing(Report &r, RowSource &rows, bool groupByTeam = true);
 
 QDateTime fixedNow();
 
-// Reads / writes a golden file; DRAV_UPDATE_GOLDEN=1 rewrites it.
+// The stored golden file `name` (see Golden.h for rewriting it).
 QString golden(const QString &name, const QString &actual);
 
 } // namespace drav::report::test

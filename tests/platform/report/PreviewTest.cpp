@@ -5,9 +5,11 @@
 #include "platform/report/Preview.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolBar>
 
@@ -18,15 +20,19 @@ namespace {
 
 using drav::test::dialogs;
 
-TEST(ReportPreview, OpensModallyFittedToTheWindowWithEveryPage) {
+TEST(ReportPreview, OpensModallyOverTheScreenFittedToTheWidthWithEveryPage) {
     auto rows = numberedRows(130, 50);
     Report r;
     buildListing(r, *rows);
     int pages = -1;
     QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     QString title;
+    QSize size;
+    bool maximized = false;
     dialogs().answerModal([&](QDialog *d) {
         title = d->windowTitle();
+        size = d->size();
+        maximized = d->windowState().testFlag(Qt::WindowMaximized);
         auto *view = d->findChild<QPrintPreviewWidget *>();
         if (!view)
             return int(QDialog::Rejected);
@@ -40,7 +46,42 @@ TEST(ReportPreview, OpensModallyFittedToTheWindowWithEveryPage) {
     EXPECT_EQ(dialogs().last().objectName, "QPrintPreviewDialog");
     EXPECT_EQ(title, "Relação de Produção");
     EXPECT_EQ(pages, 3);
-    EXPECT_EQ(zoom, QPrintPreviewWidget::FitInView);
+    EXPECT_EQ(zoom, QPrintPreviewWidget::FitToWidth);
+    EXPECT_TRUE(maximized);
+    EXPECT_EQ(size, QGuiApplication::primaryScreen()->availableGeometry().size()) << "not a thin strip";
+}
+
+TEST(ReportPreview, LaysTheReportOutOnceForPaintingPrintingAndSaving) {
+    QTemporaryDir dir;
+    auto rows = numberedRows(130, 50);
+    Report r;
+    buildListing(r, *rows);
+    int layouts = 0;
+    r.beforeGenerate = [&] { ++layouts; };
+    dialogs().answerModal([&](QDialog *d) {
+        auto *view = d->findChild<QPrintPreviewWidget *>();
+        view->updatePreview();
+        view->updatePreview();
+        dialogs().answerFile(dir.filePath(QStringLiteral("copia.pdf")));
+        d->findChild<QAction *>(QString::fromLatin1(kSavePdfAction))->trigger();
+        return int(QDialog::Rejected);
+    });
+    preview(r);
+
+    EXPECT_EQ(layouts, 1);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("copia.pdf"))));
+}
+
+TEST(ReportPreview, ALayoutErrorLeavesBeforeAnyWindowOpens) {
+    auto rows = numberedRows(130, 50);
+    Report r;
+    buildListing(r, *rows);
+    r.detail.beforePrint = [](BandEvent &ev) {
+        if (ev.rowNumber == 120)
+            throw std::runtime_error("Lost connection to server during query");
+    };
+    EXPECT_THROW(preview(r), std::runtime_error);
+    EXPECT_TRUE(dialogs().shown().empty()) << "no preview, half made or not";
 }
 
 TEST(ReportPreview, SavesAsPdfFromTheToolbar) {
@@ -82,9 +123,12 @@ TEST(ReportPreview, CancelledSaveDoesNothing) {
     auto rows = productionRows();
     Report r;
     buildListing(r, *rows);
+    int layouts = 0;
+    r.beforeGenerate = [&] { ++layouts; };
     dialogs().answerFile(QString());
     EXPECT_FALSE(savePdfAs(r));
     EXPECT_TRUE(dialogs().messages().isEmpty());
+    EXPECT_EQ(layouts, 0) << "nothing laid out for a cancelled save";
 }
 
 TEST(ReportPreview, PrintsOnAPrinterInTheReportsOrientation) {

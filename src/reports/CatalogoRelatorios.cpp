@@ -1,0 +1,90 @@
+#include "reports/CatalogoRelatorios.h"
+
+#include "reports/ListagensCadastro.h"
+
+#include <stdexcept>
+
+namespace drav::relatorios {
+
+namespace {
+
+const QString kCadastros = QStringLiteral("Relatórios > Cadastros > ");
+
+const Filtro *filtroDe(const EntradaRelatorio &entrada, const QString &nome) {
+    for (const Filtro &f : entrada.filtros)
+        if (f.nome == nome)
+            return &f;
+    return nullptr;
+}
+
+void aplicaFiltros(TFormRelatorio &form, const EntradaRelatorio &entrada, const QVariantMap &filtros) {
+    for (auto it = filtros.cbegin(); it != filtros.cend(); ++it) {
+        const Filtro *f = filtroDe(entrada, it.key());
+        if (!f)
+            throw std::invalid_argument("o relatório " + entrada.classe.toStdString() + " não tem o filtro " +
+                                        it.key().toStdString());
+        if (f->condicao.isEmpty())
+            form.QyRelatorio.setParam(f->parametro, it.value());
+        else
+            form.condicao(f->condicao, f->parametro, it.value());
+    }
+}
+
+void escrevePeriodo(TFormRelatorio &form, const EntradaRelatorio &entrada, const QVariantMap &filtros) {
+    QDate inicio, fim;
+    for (const Filtro &f : entrada.filtros) {
+        if (f.parametro.compare(QLatin1String("pdataini"), Qt::CaseInsensitive) == 0)
+            inicio = filtros.value(f.nome).toDate();
+        if (f.parametro.compare(QLatin1String("pdatafim"), Qt::CaseInsensitive) == 0)
+            fim = filtros.value(f.nome).toDate();
+    }
+    if (inicio.isValid() && fim.isValid())
+        form.setPeriodo(inicio, fim);
+}
+
+} // namespace
+
+std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados) const {
+    return fabrica ? fabrica(dados) : std::make_unique<TFormRelatorio>(dados, *definicao);
+}
+
+const std::vector<EntradaRelatorio> &catalogoRelatorios() {
+    static const std::vector<EntradaRelatorio> catalogo{
+        {.classe = QStringLiteral("TFrVariedade"),
+         .menu = kCadastros + QStringLiteral("Variedades de Café"),
+         .definicao = &Variedades,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrTurma"),
+         .menu = kCadastros + QStringLiteral("Turmas"),
+         .definicao = &Turmas,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrGleba"),
+         .menu = kCadastros + QStringLiteral("Glebas"),
+         .definicao = &Glebas,
+         .abreDoMenu = true},
+        {.classe = QStringLiteral("TFrOperacao"),
+         .menu = kCadastros + QStringLiteral("Operações"),
+         .definicao = &Operacoes,
+         .abreDoMenu = true},
+    };
+    return catalogo;
+}
+
+const EntradaRelatorio *entradaRelatorio(const QString &classe) {
+    for (const EntradaRelatorio &e : catalogoRelatorios())
+        if (e.classe == classe)
+            return &e;
+    return nullptr;
+}
+
+std::optional<report::Document> geraRelatorio(TdmDados &dados, const EntradaRelatorio &entrada,
+                                              const QVariantMap &filtros) {
+    const std::unique_ptr<TFormRelatorio> form = entrada.cria(dados);
+    aplicaFiltros(*form, entrada, filtros);
+    if (!form->abre())
+        return std::nullopt;
+    escrevePeriodo(*form, entrada, filtros);
+    return form->QuickRep1.generate();
+}
+
+} // namespace drav::relatorios
