@@ -7,6 +7,7 @@
 #include "app/TFLoginEmpresa.h"
 #include "app/TfmLogin.h"
 #include "app/TfmSobre.h"
+#include "collection/TfmMinidravTolvera.h"
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
 #include "labour/TFParametro.h"
@@ -37,4 +38,6 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),
                           [](QWidget *dono) { return std::make_unique<TFFichaFinanceira>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TfmMinidravTolvera"),
+                          [](QWidget *dono) { return std::make_unique<TfmMinidravTolvera>(*dmDados, dono); });
 }

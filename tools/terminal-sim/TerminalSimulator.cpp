@@ -18,6 +18,9 @@ constexpr int kPollMs = 50;
 // A frame left half-received for this long is given up, so a damaged
 // request cannot swallow the next one.
 constexpr auto kStaleInput = std::chrono::milliseconds(200);
+// A babble for once lasts this long; then the line is quiet and the next
+// attempt is answered.
+constexpr auto kShortBabble = std::chrono::milliseconds(300);
 
 void checkRecords(const std::vector<Record> &records) {
     if (records.size() > kTerminalCapacity)
@@ -122,6 +125,23 @@ void TerminalSimulator::setCorruption(int everyNthReply, Corruption mode) {
     repliesSent_ = 0;
 }
 
+void TerminalSimulator::misbehave(Misbehaviour what, bool always) {
+    std::lock_guard lock(mutex_);
+    misbehaviour_ = what;
+    misbehaveAlways_ = always;
+    babbleUntil_ = {};
+}
+
+bool TerminalSimulator::takeMisbehaviour(Misbehaviour what) {
+    std::lock_guard lock(mutex_);
+    if (misbehaviour_ != what)
+        return false;
+    if (!misbehaveAlways_)
+        misbehaviour_ = Misbehaviour::None;
+    ++stats_.misbehaviours;
+    return true;
+}
+
 void TerminalSimulator::setClockOffset(long seconds) {
     std::lock_guard lock(mutex_);
     clockOffset_ = seconds;
@@ -172,6 +192,7 @@ void TerminalSimulator::run() {
     std::uint8_t buffer[512];
     auto lastByte = std::chrono::steady_clock::now();
     while (!stopping_) {
+        babble();
         const long n = line_.readSome(buffer, sizeof buffer, kPollMs);
         if (n < 0) {
             // No driver on the other side yet or any more: wait and listen again.
@@ -202,7 +223,7 @@ void TerminalSimulator::receive(const std::uint8_t *data, std::size_t size) {
     const std::size_t rejectedBefore = decoder_.rejectedFrames();
     while (auto request = decoder_.next()) {
         if (auto reply = answer(*request))
-            send(*reply);
+            send(*request, std::move(*reply));
     }
     if (decoder_.rejectedFrames() != rejectedBefore) {
         std::lock_guard lock(mutex_);
@@ -249,6 +270,8 @@ Frame TerminalSimulator::collectBegin(const Frame &request) {
     }
     log("coleta: " + std::to_string(count) + " registros");
     std::vector<std::uint8_t> payload;
+    if (takeMisbehaviour(Misbehaviour::OverCapacity))
+        count = kTerminalCapacity + 1;
     putU16(payload, static_cast<std::uint16_t>(count));
     payload.push_back(static_cast<std::uint8_t>(kRecordsPerChunk));
     return replyTo(request, MessageType::CollectInfo, std::move(payload));
@@ -256,13 +279,18 @@ Frame TerminalSimulator::collectBegin(const Frame &request) {
 
 Frame TerminalSimulator::readChunk(const Frame &request) {
     const auto index = getU16(request.payload, 0);
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
     if (!snapshot_ || !index || request.payload.size() != 2 || *index >= chunkCount(snapshot_->size()))
         return nak(request, NakReason::BadArgument);
     const auto first = snapshot_->begin() + static_cast<long>(*index * kRecordsPerChunk);
-    const std::vector<Record> part(first,
-                                   first + static_cast<long>(recordsInChunk(snapshot_->size(), *index)));
-    return replyTo(request, MessageType::Chunk, encodeChunk(*index, part));
+    std::vector<Record> part(first, first + static_cast<long>(recordsInChunk(snapshot_->size(), *index)));
+    std::uint16_t sentIndex = *index;
+    lock.unlock();
+    if (takeMisbehaviour(Misbehaviour::WrongChunkIndex))
+        ++sentIndex;
+    if (takeMisbehaviour(Misbehaviour::WrongRecordCount))
+        part.pop_back();
+    return replyTo(request, MessageType::Chunk, encodeChunk(sentIndex, part));
 }
 
 Frame TerminalSimulator::setClock(const Frame &request) {
@@ -274,7 +302,19 @@ Frame TerminalSimulator::setClock(const Frame &request) {
     return replyTo(request, MessageType::ClockSet);
 }
 
-void TerminalSimulator::send(const Frame &reply) {
+void TerminalSimulator::send(const Frame &request, Frame reply) {
+    if (takeMisbehaviour(Misbehaviour::Babble)) {
+        std::lock_guard lock(mutex_);
+        babbleUntil_ = misbehaviour_ == Misbehaviour::Babble ? std::chrono::steady_clock::time_point::max()
+                                                             : std::chrono::steady_clock::now() + kShortBabble;
+        return;
+    }
+    if (takeMisbehaviour(Misbehaviour::StaleSequence))
+        reply.seq = static_cast<std::uint8_t>(request.seq - 1);
+    if (takeMisbehaviour(Misbehaviour::WrongType))
+        reply.type = reply.type == MessageType::Pong ? MessageType::Erased : MessageType::Pong;
+    if (takeMisbehaviour(Misbehaviour::Nak))
+        reply = nak(request, NakReason::BadArgument);
     auto bytes = encodeFrame(reply);
     {
         std::lock_guard lock(mutex_);
@@ -286,6 +326,18 @@ void TerminalSimulator::send(const Frame &reply) {
         stats_.bytesOut += bytes.size();
     }
     sendPaced(bytes);
+}
+
+void TerminalSimulator::babble() {
+    {
+        std::lock_guard lock(mutex_);
+        if (std::chrono::steady_clock::now() >= babbleUntil_)
+            return;
+    }
+    // Noise with no start byte in it: nothing a decoder can take for a frame.
+    const std::vector<std::uint8_t> noise(64, 0x55);
+    line_.writeAll(noise.data(), noise.size(), kPollMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
 void TerminalSimulator::sendPaced(const std::vector<std::uint8_t> &bytes) {

@@ -7,6 +7,7 @@
 #include "platform/collector/SerialLine.h"
 
 #include <atomic>
+#include <chrono>
 #include <ctime>
 #include <functional>
 #include <mutex>
@@ -25,12 +26,25 @@ enum class Corruption {
     Truncate, // only the first half of the frame sent
 };
 
+// Faults of a terminal beyond damaged frames, each with a valid checksum.
+enum class Misbehaviour {
+    None,
+    StaleSequence,    // the reply carries the sequence number of the request before
+    WrongType,        // a well-formed reply of another type
+    Nak,              // a NAK instead of the reply
+    WrongChunkIndex,  // a chunk of another index than the one asked for
+    WrongRecordCount, // a chunk with one record fewer than it should hold
+    OverCapacity,     // a collect header counting more records than a terminal holds
+    Babble,           // bytes without end instead of the reply (once: for a moment)
+};
+
 struct SimulatorStats {
     std::size_t bytesIn = 0;
     std::size_t bytesOut = 0;
     std::size_t requests = 0;
     std::size_t damagedRequests = 0;
     std::size_t corruptedReplies = 0;
+    std::size_t misbehaviours = 0;
 };
 
 class TerminalSimulator {
@@ -53,6 +67,8 @@ public:
     void setSilent(bool silent) { silent_ = silent; }
     // Every n-th reply goes out damaged; 0 turns that off.
     void setCorruption(int everyNthReply, Corruption mode = Corruption::Flip);
+    // Misbehaves on the next reply the fault applies to, or on every one.
+    void misbehave(Misbehaviour what, bool always = false);
     // Sends no faster than this line speed would allow; 0 = no pacing.
     void setPaceBaud(int baud) { paceBaud_ = baud; }
 
@@ -74,7 +90,10 @@ private:
     Frame collectBegin(const Frame &request);
     Frame readChunk(const Frame &request);
     Frame setClock(const Frame &request);
-    void send(const Frame &reply);
+    void send(const Frame &request, Frame reply);
+    // True when the fault in force is `what`; a fault for once is used up.
+    bool takeMisbehaviour(Misbehaviour what);
+    void babble();
     void sendPaced(const std::vector<std::uint8_t> &bytes);
     void log(const std::string &text);
 
@@ -94,6 +113,9 @@ private:
     int corruptEvery_ = 0;
     Corruption corruption_ = Corruption::Flip;
     std::size_t repliesSent_ = 0;
+    Misbehaviour misbehaviour_ = Misbehaviour::None;
+    bool misbehaveAlways_ = false;
+    std::chrono::steady_clock::time_point babbleUntil_{};
     SimulatorStats stats_;
     std::function<void(const std::string &)> log_;
 };

@@ -11,6 +11,8 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <poll.h>
 #include <unistd.h>
@@ -39,7 +41,31 @@ const char *kUsage =
     "  --silent              não responde a nada\n"
     "  --corrupt N           estraga uma de cada N respostas\n"
     "  --corrupt-mode M      flip (troca um byte) ou truncate (corta o quadro)\n"
-    "comandos na entrada padrão: mudo, fala, corromper N, relogio, registros, sair\n";
+    "  --misbehave F[:sempre]  uma vez (ou sempre) responde com a falha F: seq-antiga, tipo-errado, nak,\n"
+    "                        bloco-errado, contagem-errada, acima-capacidade, ruido\n"
+    "comandos na entrada padrão: mudo, fala, corromper N, falha F[:sempre], relogio, registros, sair\n";
+
+const std::vector<std::pair<std::string, terminalsim::Misbehaviour>> kMisbehaviours{
+    {"seq-antiga", terminalsim::Misbehaviour::StaleSequence},
+    {"tipo-errado", terminalsim::Misbehaviour::WrongType},
+    {"nak", terminalsim::Misbehaviour::Nak},
+    {"bloco-errado", terminalsim::Misbehaviour::WrongChunkIndex},
+    {"contagem-errada", terminalsim::Misbehaviour::WrongRecordCount},
+    {"acima-capacidade", terminalsim::Misbehaviour::OverCapacity},
+    {"ruido", terminalsim::Misbehaviour::Babble},
+    {"nenhuma", terminalsim::Misbehaviour::None},
+};
+
+// "F" or "F:sempre".
+void applyMisbehaviour(const std::string &text, terminalsim::TerminalSimulator &simulator) {
+    const std::string::size_type colon = text.find(':');
+    const std::string name = text.substr(0, colon);
+    const bool always = colon != std::string::npos && text.substr(colon + 1) == "sempre";
+    for (const auto &[known, what] : kMisbehaviours)
+        if (known == name)
+            return simulator.misbehave(what, always);
+    throw std::invalid_argument("falha desconhecida: " + name);
+}
 
 struct Options {
     std::string device;
@@ -52,6 +78,7 @@ struct Options {
     bool silent = false;
     int corruptEvery = 0;
     terminalsim::Corruption corruption = terminalsim::Corruption::Flip;
+    std::string misbehaviour;
 };
 
 bool parse(int argc, char **argv, Options &options) {
@@ -90,7 +117,9 @@ bool parse(int argc, char **argv, Options &options) {
                 throw std::invalid_argument("modo de corrupção desconhecido: " + mode);
             options.corruption =
                 mode == "flip" ? terminalsim::Corruption::Flip : terminalsim::Corruption::Truncate;
-        } else if (arg == "--help" || arg == "-h")
+        } else if (arg == "--misbehave")
+            options.misbehaviour = value();
+        else if (arg == "--help" || arg == "-h")
             return false;
         else
             throw std::invalid_argument("opção desconhecida: " + arg);
@@ -120,6 +149,14 @@ void command(const std::string &line, terminalsim::TerminalSimulator &simulator)
         int every = 0;
         words >> every;
         simulator.setCorruption(every);
+    } else if (verb == "falha") {
+        std::string what;
+        words >> what;
+        try {
+            applyMisbehaviour(what, simulator);
+        } catch (const std::invalid_argument &error) {
+            std::cout << error.what() << std::endl;
+        }
     } else if (verb == "relogio")
         std::cout << terminalsim::timestampOf(simulator.clock()) << std::endl;
     else if (verb == "registros") {
@@ -172,6 +209,8 @@ int main(int argc, char **argv) {
         }
         simulator.setSilent(options.silent);
         simulator.setCorruption(options.corruptEvery, options.corruption);
+        if (!options.misbehaviour.empty())
+            applyMisbehaviour(options.misbehaviour, simulator);
         simulator.setPaceBaud(options.pace ? options.baud : 0);
         simulator.setClockOffset(options.clockOffset);
         simulator.setLog([](const std::string &text) { std::cout << text << std::endl; });

@@ -30,4 +30,16 @@ QString cityScript(int part) {
     return sqlScript(QStringLiteral("cidades%1.sql").arg(part));
 }
 
+QString timeAttendanceScript(TimeAttendanceDatabase which) {
+    switch (which) {
+    case TimeAttendanceDatabase::Company:
+        return sqlScript(QStringLiteral("ponto-emp.sql"));
+    case TimeAttendanceDatabase::Collector:
+        return sqlScript(QStringLiteral("ponto-dravoltaport.sql"));
+    case TimeAttendanceDatabase::Import:
+        return sqlScript(QStringLiteral("ponto-dravolta.sql"));
+    }
+    throw std::out_of_range("unknown time-attendance database");
+}
+
 } // namespace drav::data

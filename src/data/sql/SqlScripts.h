@@ -14,6 +14,15 @@ inline constexpr int kCityScriptCount = 9;
 QString schemaScript();
 // One part of the city list, 1 to kCityScriptCount (cidades<part>.sql).
 QString cityScript(int part);
+// The time-attendance product's databases hold more, but this program relies
+// only on these tables and columns; the scripts create them (test servers,
+// demonstrations).
+enum class TimeAttendanceDatabase {
+    Company,    // "emp" + the product's company code: arquivo
+    Collector,  // "dravoltaport": capt, captobs
+    Import,     // "dravolta": captobs
+};
+QString timeAttendanceScript(TimeAttendanceDatabase which);
 // A script of the resource folder by file name, read as UTF-8.
 // Throws std::runtime_error when there is no such script.
 QString sqlScript(const QString &fileName);

@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+
+#include <sys/resource.h>
 #include <functional>
 #include <memory>
 
@@ -179,4 +182,65 @@ TEST_F(DriverTest, APseudoTerminalThatIsGoneCannotBeOpened) {
     simulator->stop();
     simulator.reset(); // closes both ends of the pseudo-terminal
     EXPECT_EQ(driver->testaComunicacao(kSimulatorPort), status::PortUnavailable);
+}
+
+// Faults a terminal (or its line) may show with well-formed frames: once, the
+// next attempt mends them and the file is exact; always, the collect gives up
+// and the file from before stays as it was.
+TEST_F(DriverTest, MisbehavingTerminalEndsInAnExactFileOrInNoAnswer) {
+    using terminalsim::Misbehaviour;
+    const auto full = terminalsim::generateRecords({100, 5});
+    simulator->setRecords(full);
+    for (const Misbehaviour fault :
+         {Misbehaviour::StaleSequence, Misbehaviour::WrongType, Misbehaviour::Nak, Misbehaviour::WrongChunkIndex,
+          Misbehaviour::WrongRecordCount, Misbehaviour::OverCapacity, Misbehaviour::Babble}) {
+        SCOPED_TRACE(int(fault));
+        QFile::remove(dataFile());
+        const auto before = simulator->stats().misbehaviours;
+        simulator->misbehave(fault);
+        ASSERT_EQ(driver->coletaDados(kSimulatorPort), status::Done);
+        EXPECT_EQ(simulator->stats().misbehaviours, before + 1);
+        EXPECT_EQ(dataFileText(), fileOf(full));
+
+        simulator->misbehave(fault, true);
+        EXPECT_EQ(driver->coletaDados(kSimulatorPort), status::NoAnswer);
+        EXPECT_EQ(dataFileText(), fileOf(full));
+        EXPECT_EQ(QDir(folder.path()).entryList({"DATAMD.TMD*"}, QDir::Files), QStringList{"DATAMD.TMD"});
+        simulator->misbehave(Misbehaviour::None);
+    }
+}
+
+TEST_F(DriverTest, TestAndEraseGiveUpOnATerminalThatKeepsMisbehaving) {
+    using terminalsim::Misbehaviour;
+    for (const Misbehaviour fault : {Misbehaviour::StaleSequence, Misbehaviour::WrongType, Misbehaviour::Nak,
+                                     Misbehaviour::Babble}) {
+        SCOPED_TRACE(int(fault));
+        simulator->misbehave(fault, true);
+        EXPECT_EQ(driver->testaComunicacao(kSimulatorPort), status::NoAnswer);
+        EXPECT_EQ(driver->apagaDados(kSimulatorPort), status::NoAnswer);
+        simulator->misbehave(fault);
+        EXPECT_EQ(driver->testaComunicacao(kSimulatorPort), status::Done);
+        simulator->misbehave(Misbehaviour::None);
+    }
+}
+
+// The file cannot be written here (the process may write no file that
+// large): status 3, and the file of the last collect stays.
+TEST_F(DriverTest, AFileThatCannotBeWrittenIsAFailureOfThisComputer) {
+    ASSERT_EQ(driver->coletaDados(kSimulatorPort), status::Done);
+    const std::string previous = dataFileText();
+    simulator->setRecords(terminalsim::generateRecords({300, 4}));
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qint32 result = driver->coletaDados(kSimulatorPort);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(result, 3);
+    EXPECT_EQ(dataFileText(), previous);
+    EXPECT_EQ(QDir(folder.path()).entryList({"DATAMD.TMD*"}, QDir::Files), QStringList{"DATAMD.TMD"});
 }

@@ -1,0 +1,250 @@
+// Storing a collected file: 50,000 records (productions, certificates and
+// punches) through coleta::gravaColeta, against LOAD DATA of the production
+// rows it produced, in one run. For comparison, the per-line way (one worker
+// look-up and one duplicate query per record, one insert per row) on 5,000.
+
+#include "collection/ColetaTerminal.h"
+#include "data/sql/SqlScripts.h"
+#include "platform/collector/Protocol.h"
+#include "platform/db/Connection.h"
+
+#include "support/BenchServer.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+
+using namespace drav;
+
+namespace {
+
+const QString kBanco = QStringLiteral("drav_bench_coleta");
+const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
+constexpr int kColaboradores = 60;
+constexpr int kOrdens = 20;
+
+QString memoria(int i) {
+    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+void semeia(db::Connection &conn) {
+    conn.executeScript(data::schemaScript());
+    QString sql =
+        QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;"
+                       "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
+                       "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
+    for (int i = 1; i <= kColaboradores; ++i)
+        sql += QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
+                              "demitido) VALUES (%1, 'COLABORADOR %1', 1, 0, '%2', 'N');")
+                   .arg(i)
+                   .arg(memoria(i));
+    for (int o = 1; o <= kOrdens; ++o)
+        sql += QStringLiteral(
+                   "INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
+                   .arg(o);
+    conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
+}
+
+QString linha(const QDateTime &quando, char tipo, const QString &valor) {
+    return QStringLiteral(" %1          %2%3")
+        .arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
+}
+
+// A field day after another: an order, a run of reads with quantities, now
+// and then a punch and a certificate.
+QStringList arquivo(int registros) {
+    QStringList linhas;
+    QDateTime quando(QDate(2024, 5, 6), QTime(6, 0));
+    int n = 0;
+    while (linhas.size() < registros) {
+        quando = quando.addSecs(7);
+        const QString botao = memoria(1 + n % (kColaboradores + 2)); // two codes nobody has
+        if (n % 40 == 0)
+            linhas << linha(quando, '3',
+                            QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
+        else if (n % 97 == 0)
+            linhas << linha(quando, 'F', botao); // a punch: an order follows or another read
+        else if (n % 151 == 0)
+            linhas << linha(quando, '3', QStringLiteral("00000")) << linha(quando, 'F', botao)
+                   << linha(quando.addSecs(1), '4', QStringLiteral("01505"));
+        else
+            linhas << linha(quando, 'F', botao)
+                   << linha(quando.addSecs(2), '4',
+                            QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
+        ++n;
+    }
+    return linhas;
+}
+
+void limpa(db::Connection &conn, db::Connection &ponto) {
+    conn.execute(QStringLiteral("delete from tbproducao"));
+    conn.execute(QStringLiteral("delete from tbatestado"));
+    ponto.execute(QStringLiteral("delete from capt"));
+    ponto.execute(QStringLiteral("delete from captobs"));
+}
+
+coleta::OpcoesColeta opcoes() {
+    coleta::OpcoesColeta o;
+    o.empresa = 1;
+    o.safra = 2024;
+    o.ponto = bench::server(kPonto);
+    return o;
+}
+
+double gravaEmConjunto(db::Connection &conn, const QStringList &linhas, coleta::Resumo *resumo = nullptr) {
+    QElapsedTimer t;
+    t.start();
+    const coleta::ResultadoColeta r = coleta::gravaColeta(conn, linhas, opcoes());
+    const double ms = bench::milliseconds(t);
+    if (!r.resumo.erro.isEmpty())
+        std::fprintf(stderr, "erro: %s\n", qPrintable(r.resumo.erro));
+    if (resumo)
+        *resumo = r.resumo;
+    return ms;
+}
+
+// The production rows as a tab-separated file, then LOAD DATA of them.
+double carregaProducoes(db::Connection &conn, const QString &pasta) {
+    const db::Result r = conn.query(QStringLiteral("select idempresa, idordem, idcolaborador, qtdunit, data, "
+                                                   "status, hora, idempresacolaborador, idsafra "
+                                                   "from tbproducao"));
+    const QString caminho = pasta + QStringLiteral("/producao.tsv");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return -1;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QStringList campos;
+        for (int c = 0; c < r.columnCount(); ++c)
+            campos << r.text(i, c);
+        f.write(campos.join(u'\t').toUtf8() + '\n');
+    }
+    f.close();
+    conn.execute(QStringLiteral("delete from tbproducao"));
+    QElapsedTimer t;
+    t.start();
+    conn.begin();
+    conn.execute(
+        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
+                       "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
+            .arg(conn.literal(caminho)));
+    conn.commit();
+    return bench::milliseconds(t);
+}
+
+// The chunks of a full memory on an 8N1 line: ten bits a byte.
+double transferenciaSegundos(qsizetype registros, int baud) {
+    const std::size_t chunks =
+        (std::size_t(registros) + collector::kRecordsPerChunk - 1) / collector::kRecordsPerChunk;
+    const std::vector<collector::Record> bloco(collector::kRecordsPerChunk,
+                                               collector::Record{"20240506060000", '4', "00005"});
+    const std::size_t bytes =
+        chunks * (collector::kHeaderSize + encodeChunk(0, bloco).size() + collector::kCrcSize);
+    return double(bytes) * 10.0 / baud;
+}
+
+// One look-up per read, one duplicate query per entry, one insert per row.
+double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
+    QElapsedTimer t;
+    t.start();
+    const coleta::Leitura leitura = coleta::separaLinhas(linhas);
+    conn.begin();
+    int ordem = 0;
+    QString botao;
+    for (std::size_t i = 0; i < leitura.registros.size(); ++i) {
+        const coleta::TRecTexto &r = leitura.registros[i];
+        const coleta::TRecTexto &proximo = leitura.registros[std::min(i + 1, leitura.registros.size() - 1)];
+        if (r.tipo == u'3') {
+            ordem = r.valor.toInt();
+        } else if (r.tipo == u'F') {
+            if (proximo.tipo == u'4')
+                botao = r.valor;
+            else
+                conn.query(
+                    QStringLiteral("Select * from tbcolaborador where memoria = :m and demitido = 'N'"),
+                    {{QStringLiteral("m"), r.valor}});
+        } else {
+            const db::Result c = conn.query(
+                QStringLiteral("Select * from tbcolaborador where memoria = :m and demitido = 'N'"),
+                {{QStringLiteral("m"), botao}});
+            botao.clear();
+            if (c.rowCount() == 0 || ordem == 0)
+                continue;
+            const db::Params p{
+                {QStringLiteral("c"), c.integer(0, 0)}, {QStringLiteral("d"), r.data},
+                {QStringLiteral("h"), r.hora},          {QStringLiteral("q"), r.valor.toDouble()},
+                {QStringLiteral("o"), ordem},           {QStringLiteral("e"), 1}};
+            if (conn.query(QStringLiteral(
+                               "Select a.* from tbproducao a where idcolaborador = :c and a.data = :d "
+                               "and a.hora = :h and a.qtdunit = :q and a.idordem = :o and "
+                               "a.idempresa = :e"),
+                           p)
+                    .rowCount() == 0)
+                conn.execute(
+                    QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
+                                   "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
+                                   ":q, :o, :e, :e, 'A', 2024)"),
+                    p);
+        }
+    }
+    conn.commit();
+    return bench::milliseconds(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    bench::recreateDatabase(kBanco);
+    bench::recreateDatabase(kPonto);
+    db::Connection conn;
+    conn.connect(bench::server(kBanco));
+    db::Connection ponto;
+    ponto.connect(bench::server(kPonto));
+    semeia(conn);
+    ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
+    QTemporaryDir pasta;
+
+    // Best of three rounds each, taken in turns, so neither side alone meets
+    // a cold server or a busy machine.
+    const QStringList grande = arquivo(50000);
+    coleta::Resumo resumo;
+    double conjunto = 1e300;
+    double load = 1e300;
+    for (int rodada = 0; rodada < 3; ++rodada) {
+        limpa(conn, ponto);
+        conjunto = std::min(conjunto, gravaEmConjunto(conn, grande, &resumo));
+        load = std::min(load, carregaProducoes(conn, pasta.path()));
+    }
+    std::printf("coleta de %lld registros: %.1f ms (%d produções, %d atestados, %d pontos)\n",
+                static_cast<long long>(grande.size()), conjunto, resumo.producoesGravadas,
+                resumo.atestadosGravados, resumo.pontosGravados);
+    std::printf("LOAD DATA das %d produções: %.1f ms\n", resumo.producoesGravadas, load);
+    std::printf("razão coleta / LOAD DATA: %.2f\n", load > 0 ? conjunto / load : 0.0);
+
+    // A full terminal against the time its records take on the line.
+    const QStringList cheio = arquivo(int(collector::kTerminalCapacity));
+    limpa(conn, ponto);
+    const double terminal = gravaEmConjunto(conn, cheio);
+    std::printf(
+        "terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
+        static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
+
+    const QStringList pequeno = arquivo(5000);
+    limpa(conn, ponto);
+    const double linhaALinha = gravaLinhaALinha(conn, pequeno);
+    limpa(conn, ponto);
+    const double conjuntoPequeno = gravaEmConjunto(conn, pequeno);
+    std::printf("5000 registros: linha a linha %.1f ms, em conjunto %.1f ms (razão %.1f)\n", linhaALinha,
+                conjuntoPequeno, conjuntoPequeno > 0 ? linhaALinha / conjuntoPequeno : 0.0);
+
+    conn.disconnect();
+    ponto.disconnect();
+    bench::dropDatabase(kBanco);
+    bench::dropDatabase(kPonto);
+    return 0;
+}

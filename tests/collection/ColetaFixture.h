@@ -1,0 +1,67 @@
+#pragma once
+// A farm ready for collections: the schema, companies 1 and 7, their workers
+// with iButtons (one dismissed), orders 12 and 44, and a time-attendance
+// database of the collector's own.
+
+#include "collection/ColetaTerminal.h"
+#include "data/sql/SqlScripts.h"
+
+#include "TestDatabase.h"
+#include "TimeAttendanceTestDatabase.h"
+
+#include <memory>
+
+namespace drav::test {
+
+// One line of the collected file: " " + yyyyMMddhhmmss + 10 blanks + type + value.
+inline QString linhaColetada(const char *quando, char tipo, const char *valor) {
+    return QStringLiteral(" %1          %2%3").arg(QLatin1String(quando), QChar(tipo), QLatin1String(valor));
+}
+
+// Companies 1 and 7 with their workers (PEDRO dismissed) and orders 12 and 44
+// of company 1, on a database that has the schema.
+inline void semeiaFazenda(db::Connection &conn) {
+    conn.executeScript(QStringLiteral(
+        "SET FOREIGN_KEY_CHECKS = 0;"
+        "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA UM'), (7, 'FAZENDA SETE');"
+        "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1), (0, 'MENSALISTA', 7);"
+        "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES "
+        "(10, 'JOSE', 1, 0, 'A1B2C', 'N'), (11, 'MARIA', 1, 0, 'C0FFE', 'N'), "
+        "(12, 'PEDRO', 1, 0, '0B77E', 'S'), (70, 'ANA', 7, 0, '7A7A7', 'N');"
+        "INSERT INTO tbordem (idordem, idempresa, idsafra, precounit, status) VALUES "
+        "(12, 1, 2024, 1.5, 'A'), (44, 1, 2024, 2, 'A');"
+        "SET FOREIGN_KEY_CHECKS = 1;"));
+}
+
+class ColetaTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        conn().executeScript(data::schemaScript());
+        semeiaFazenda(conn());
+        ponto = std::make_unique<TimeAttendanceTestDatabase>(data::TimeAttendanceDatabase::Collector);
+        principal = database->openConnection();
+        opcoes.empresa = 1;
+        opcoes.safra = 2024;
+        opcoes.ponto = ponto->params();
+    }
+    void TearDown() override {
+        principal.reset();
+        ponto.reset();
+        DbTest::TearDown();
+    }
+
+    coleta::ResultadoColeta coleta(const QStringList &linhas) {
+        return coleta::gravaColeta(*principal, linhas, opcoes);
+    }
+    qint64 conta(const QString &sql) { return conn().query(sql).integer(0, 0); }
+    qint64 contaPonto(const QString &sql) { return ponto->connection().query(sql).integer(0, 0); }
+
+    std::unique_ptr<TimeAttendanceTestDatabase> ponto;
+    std::unique_ptr<db::Connection> principal; // the program's connection
+    coleta::OpcoesColeta opcoes;
+};
+
+} // namespace drav::test
