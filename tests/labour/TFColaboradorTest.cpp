@@ -34,9 +34,8 @@ protected:
         CadastroTest::SetUp();
         if (IsSkipped())
             return;
+        insereTurmas();
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbturma (idturma, nome, idempresa, responsavel) VALUES (0, 'MENSALISTA', 1, 'X'),"
-            " (5, 'TURMA CINCO', 1, 'JOAO'), (0, 'MENSALISTA', 2, 'X');"
             "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES"
             " (99, 'SO DESTE SISTEMA', 1, 5, 'FF', 'S'), (42, 'DA OUTRA EMPRESA', 2, 0, 'EE', 'N');"));
         ponto = std::make_unique<drav::test::TimeAttendanceTestDatabase>(
@@ -226,6 +225,41 @@ TEST_F(TFColaboradorTest, TheWorkerSearchListsDismissedWorkers) {
     form->ActLocalizarExecute();
     EXPECT_EQ(form->EdtNome->text(), "SO DESTE SISTEMA");
     EXPECT_EQ(form->Turma->nome()->text(), "TURMA CINCO");
+}
+
+// Quotes, backslashes and LIKE wildcards typed in the worker search are
+// taken literally.
+TEST_F(TFColaboradorTest, HostileTextInTheWorkerSearchIsTakenLiterally) {
+    struct Caso {
+        const char *digitado;
+        QStringList achados;
+    };
+    conn().executeScript(QStringLiteral(
+        "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES"
+        " (1, 'D''AVILA', 1, 0, '1', 'N'), (2, 'A_B', 1, 0, '2', 'N'), (3, 'AXB', 1, 0, '3', 'N'),"
+        " (4, '100% CAFE', 1, 0, '4', 'N'), (5, '1000 CAFE', 1, 0, '5', 'N'), (6, 'B\\\\C', 1, 0, '6', 'N');"));
+    mostra(form.get());
+    for (const Caso &c : {Caso{"D'A", {"D'AVILA"}}, Caso{"A_", {"A_B"}}, Caso{"100%", {"100% CAFE"}},
+                          Caso{"B\\", {"B\\C"}}, Caso{"') OR 1=1 --", {}}}) {
+        SCOPED_TRACE(c.digitado);
+        dialogs().answerModal([&](QDialog *d) {
+            auto *p = qobject_cast<TFPesquisa2 *>(d);
+            EXPECT_NE(p, nullptr);
+            if (!p)
+                return int(QDialog::Rejected);
+            QTest::keyClicks(p->EdtIncremental, c.digitado);
+            EXPECT_TRUE(QTest::qWaitFor([p] { return !p->Timer1.isActive(); }, 3000));
+            QStringList nomes;
+            for (p->QyPesquisa.first(); !p->QyPesquisa.eof(); p->QyPesquisa.next())
+                nomes << p->QyPesquisa.fieldByName("nome").asString();
+            EXPECT_EQ(nomes, c.achados);
+            return int(c.achados.isEmpty() ? QDialog::Rejected : QDialog::Accepted);
+        });
+        form->ActLocalizarExecute();
+        if (!c.achados.isEmpty()) {
+            EXPECT_EQ(form->EdtNome->text(), c.achados.front());
+        }
+    }
 }
 
 TEST(IntegraColaboradores, CompanyCodesAndRegistrationNumbers) {

@@ -28,9 +28,8 @@ protected:
         CadastroTest::SetUp();
         if (IsSkipped())
             return;
+        insereTurmas();
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbturma (idturma, nome, idempresa, responsavel) VALUES (0, 'MENSALISTA', 1, 'X'),"
-            " (5, 'TURMA CINCO', 1, 'JOAO'), (0, 'MENSALISTA', 2, 'X');"
             "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1),"
             " (2, 'MUNDO NOVO', 1), (1, 'OUTRA DA DOIS', 2);"
             "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
