@@ -198,6 +198,23 @@ TEST_F(TFColaboradorTest, TheMainConnectionKilledMidImportKeepsNothing) {
     falhouSemGuardarNada();
 }
 
+// The server refuses a row after a first chunk of workers was written: that
+// chunk goes with the rolled-back transaction, none is left open.
+TEST_F(TFColaboradorTest, AWriteRefusedAfterTheFirstChunkKeepsNothing) {
+    conn().execute(QStringLiteral(
+        "CREATE TRIGGER recusa BEFORE INSERT ON tbcolaborador FOR EACH ROW "
+        "IF NEW.nome = 'RECUSADO' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF"));
+    QStringList linhas;
+    for (int i = 1; i <= 2500; ++i)
+        linhas << QStringLiteral("('%1', '%2', 'M%1', '')").arg(i).arg(i == 2200 ? "recusado" : "nome");
+    arquivo(linhas.join(','));
+    mostra(form.get());
+    integra(QStringLiteral("001"), true);
+    falhouSemGuardarNada();
+    EXPECT_EQ(dm->ConexaoBD.query("SELECT COUNT(*) FROM tbcolaborador").integer(0, 0), 2)
+        << "not even on the program's own connection";
+}
+
 TEST_F(TFColaboradorTest, TheTeamButtonActsOnlyWhileEditingAndWritesTheTeamNotTheName) {
     mostra(form.get());
     reabreNaEmpresa(dm->TbColaborador, {{"Pidcolaborador", 99}});
@@ -237,7 +254,8 @@ TEST_F(TFColaboradorTest, HostileTextInTheWorkerSearchIsTakenLiterally) {
     conn().executeScript(QStringLiteral(
         "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES"
         " (1, 'D''AVILA', 1, 0, '1', 'N'), (2, 'A_B', 1, 0, '2', 'N'), (3, 'AXB', 1, 0, '3', 'N'),"
-        " (4, '100% CAFE', 1, 0, '4', 'N'), (5, '1000 CAFE', 1, 0, '5', 'N'), (6, 'B\\\\C', 1, 0, '6', 'N');"));
+        " (4, '100% CAFE', 1, 0, '4', 'N'), (5, '1000 CAFE', 1, 0, '5', 'N'), (6, 'B\\\\C', 1, 0, '6', "
+        "'N');"));
     mostra(form.get());
     for (const Caso &c : {Caso{"D'A", {"D'AVILA"}}, Caso{"A_", {"A_B"}}, Caso{"100%", {"100% CAFE"}},
                           Caso{"B\\", {"B\\C"}}, Caso{"') OR 1=1 --", {}}}) {
