@@ -6,6 +6,7 @@
 #include "labour/TFTurmas.h"
 #include "labour/TFVariedade.h"
 
+#include "app/CatalogoTelas.h"
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "platform/widgets/DateEdit.h"
@@ -228,6 +229,17 @@ TEST_F(CadastrosCampoTest, TheVarietyButtonDoesNothingWhileBrowsingAndLocalizarS
     EXPECT_EQ(dialogs().shown().size(), vistos);
     EXPECT_EQ(dm->TbGleba.state(), State::Browse);
     EXPECT_EQ(dm->TbGleba.fieldByName("idvariedade").asInteger(), 1);
+}
+
+TEST_F(CadastrosCampoTest, TheCatalogueOpensTheFourScreens) {
+    CatalogoTelas::instancia().limpa();
+    registraTelasDoSistema();
+    for (const char *classe : {"TFTurmas", "TFColaborador", "TFVariedade", "TFGleba"}) {
+        const CatalogoTelas::Tela *tela = CatalogoTelas::instancia().tela(QString::fromLatin1(classe));
+        ASSERT_NE(tela, nullptr) << classe;
+        EXPECT_TRUE(tela->cria(nullptr)->inherits(classe));
+    }
+    CatalogoTelas::instancia().limpa();
 }
 
 } // namespace
