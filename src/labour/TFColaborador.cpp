@@ -102,8 +102,8 @@ void TFColaborador::integra(const QString &codigoEmpresa) {
     const std::vector<labour::ColaboradorIntegrado> plano =
         labour::planoIntegracao(labour::leFuncionarios(ConexaoDravolta));
     ProgressBar1->setRange(0, int(plano.size()));
-    ProgressBar1->setValue(1);
     ProgressBar1->show();
+    ProgressBar1->setValue(1);
     labour::gravaColaboradores(dmDados->ConexaoBD, dmDados->EmpresaAtual, plano, [this](int feitos, int) {
         ProgressBar1->setValue(feitos);
         QApplication::processEvents();

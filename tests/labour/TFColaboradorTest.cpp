@@ -109,8 +109,14 @@ TEST_F(TFColaboradorTest, TheScreenShowsTheWorkerWithItsTeamAndIntegrarInPlaceOf
 
 TEST_F(TFColaboradorTest, ImportingTwiceUpdatesNamesAndButtonsAndKeepsTeamAndDismissedFlag) {
     arquivo("('0042', 'joão da silva', 'AB12', ''), ('7', 'maria', 'CD34', NULL)");
+    QStringList progresso; // value/maximum, while shown
+    QObject::connect(form->ProgressBar1, &QProgressBar::valueChanged, form.get(), [&](int valor) {
+        if (form->ProgressBar1->isVisible())
+            progresso << QStringLiteral("%1/%2").arg(valor).arg(form->ProgressBar1->maximum());
+    });
     mostra(form.get());
     integra();
+    EXPECT_EQ(progresso, (QStringList{"1/2", "2/2"}));
     EXPECT_EQ(bancosPedidos, QStringList{"emp001"});
     EXPECT_EQ(colaborador(42), QStringLiteral("JOÃO DA SILVA|AB12|0|N"))
         << "leading zeros dropped, upper case, team 0";
