@@ -10,7 +10,11 @@
 #include "collection/TfmMinidravTolvera.h"
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
+#include "labour/TFColaborador.h"
+#include "labour/TFGleba.h"
 #include "labour/TFParametro.h"
+#include "labour/TFTurmas.h"
+#include "labour/TFVariedade.h"
 #include "payroll/TFExportaFolha.h"
 #include "payroll/TFFichaFinanceira.h"
 #include "reports/Listagem.h"
@@ -32,6 +36,12 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),
                           [](QWidget *dono) { return std::make_unique<TFParametro>(dono); });
+    catalogo.registraForm(QStringLiteral("TFTurmas"), [](QWidget *dono) { return std::make_unique<TFTurmas>(dono); });
+    catalogo.registraForm(QStringLiteral("TFColaborador"),
+                          [](QWidget *dono) { return std::make_unique<TFColaborador>(dono); });
+    catalogo.registraForm(QStringLiteral("TFVariedade"),
+                          [](QWidget *dono) { return std::make_unique<TFVariedade>(dono); });
+    catalogo.registraForm(QStringLiteral("TFGleba"), [](QWidget *dono) { return std::make_unique<TFGleba>(dono); });
     catalogo.registraForm(QStringLiteral("TFExportaFolha"),
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),

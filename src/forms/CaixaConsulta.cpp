@@ -70,6 +70,12 @@ QStringList CaixaConsulta::colunas() const {
     return todas;
 }
 
+QString CaixaConsulta::campoDe(int coluna) const {
+    if (coluna == 0 && !campoNome_.isEmpty())
+        return campoNome_;
+    return colunas().at(coluna);
+}
+
 void CaixaConsulta::limpa() {
     mostra({});
 }
@@ -84,8 +90,8 @@ void CaixaConsulta::mostra(const QStringList &valores) {
 std::optional<QStringList> CaixaConsulta::daLinha() const {
     const ds::Dataset *cadastro = fonte_->dataset();
     QStringList valores;
-    for (const QString &coluna : colunas()) {
-        const ds::Field *f = cadastro->findField(coluna);
+    for (int i = 0; i < colunas().size(); ++i) {
+        const ds::Field *f = cadastro->findField(campoDe(i));
         if (!f)
             return std::nullopt;
         valores << f->asString();
@@ -138,9 +144,10 @@ void CaixaConsulta::escreve(const QVariantMap &escolhida) {
     ds::Dataset *cadastro = fonte_->dataset();
     escrevendo_ = true;
     // The joined columns too, so that the saved row shows its new name.
-    for (const QString &coluna : colunas())
-        if (ds::Field *f = cadastro->findField(coluna))
-            f->setValue(escolhida.value(coluna));
+    const QStringList todas = colunas();
+    for (int i = 0; i < todas.size(); ++i)
+        if (ds::Field *f = cadastro->findField(campoDe(i)))
+            f->setValue(escolhida.value(todas.at(i)));
     for (const ChaveConsulta &c : chaves_)
         cadastro->fieldByName(c.campo).setValue(escolhida.value(c.daPesquisa()));
     escrevendo_ = false;

@@ -47,6 +47,9 @@ public:
     // One more read-only box with `coluna` of the related row, for the
     // caller to place.
     QLineEdit *mostraTambem(const QString &coluna);
+    // The register's field that holds the name, when it is not named like
+    // the column (a worker's `turma` beside its own `nome`).
+    void nomeNoCampo(const QString &campo) { campoNome_ = campo; }
 
     // The boxes again from the register's current row.
     void atualiza();
@@ -61,6 +64,8 @@ private:
     void limpa();
     void mostra(const QStringList &valores);
     QStringList colunas() const;
+    // The register's field of each of colunas().
+    QString campoDe(int coluna) const;
     std::optional<QStringList> daLinha() const;
     QStringList consulta(const QVariantList &chaves) const;
     void escreve(const QVariantMap &escolhida);
@@ -69,6 +74,7 @@ private:
     DescricaoPesquisa pesquisa_;
     std::vector<ChaveConsulta> chaves_;
     QString colunaNome_;
+    QString campoNome_;
     QLineEdit *nome_;
     QPushButton *botao_;
     drav::ui::DbEdit *codigo_ = nullptr;

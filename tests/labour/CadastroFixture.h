@@ -37,6 +37,14 @@ protected:
         dm->TbSafra.setParam(QStringLiteral("pidsafra"), 2010);
     }
 
+    // Team 0 of each company, as the company choice creates it, and team 5
+    // of company 1.
+    void insereTurmas() {
+        conn().executeScript(QStringLiteral(
+            "INSERT INTO tbturma (idturma, nome, idempresa, responsavel) VALUES (0, 'MENSALISTA', 1, 'X'),"
+            " (5, 'TURMA CINCO', 1, 'JOAO'), (0, 'MENSALISTA', 2, 'X');"));
+    }
+
     void mostra(QDialog *form) {
         form->show();
         QApplication::setActiveWindow(form);
