@@ -96,30 +96,49 @@ void TFTransfereButton::montaTela() {
     resize(600, 560);
 }
 
-QWidget *TFTransfereButton::montaOrigem() {
-    auto *grupo = new QGroupBox(QStringLiteral("Selecione o Colaborador de Origem (com produção)"), this);
+namespace {
+
+// The company row and the worker row of the origin and destination groups.
+struct CaixasColaborador {
+    QLineEdit *empresa, *nomeEmpresa, *id, *nome;
+    QPushButton *pesquisa;
+    QComboBox *inativo;
+    QLineEdit *botao;
+};
+
+CaixasColaborador montaGrupo(QGroupBox *grupo, bool empresaEditavel) {
     auto *g = new QGridLayout(grupo);
-    edEmpresaOrig = caixa(grupo, false);
-    edNomeOrig = caixa(grupo);
-    BitBtn3 = botaoPesquisa(grupo);
-    edidOrigem = caixa(grupo);
-    edNomeOrigem = caixa(grupo);
-    BitBtn2 = botaoPesquisa(grupo);
-    BoxInativo1 = caixaInativo(grupo);
-    edButtonOrigem = caixa(grupo);
+    const CaixasColaborador c{caixa(grupo, !empresaEditavel), caixa(grupo),        caixa(grupo), caixa(grupo),
+                              botaoPesquisa(grupo),           caixaInativo(grupo), caixa(grupo)};
     g->addWidget(new QLabel(QStringLiteral("Codigo"), grupo), 0, 0);
     g->addWidget(new QLabel(QStringLiteral("Nome da empresa"), grupo), 0, 1);
-    g->addWidget(edEmpresaOrig, 1, 0);
-    g->addWidget(edNomeOrig, 1, 1);
-    g->addWidget(BitBtn3, 1, 2);
+    g->addWidget(c.empresa, 1, 0);
+    g->addWidget(c.nomeEmpresa, 1, 1);
     g->addWidget(new QLabel(QStringLiteral("Colaborador"), grupo), 2, 0);
     g->addWidget(new QLabel(QStringLiteral("Inativo"), grupo), 2, 3);
     g->addWidget(new QLabel(QStringLiteral("Button"), grupo), 2, 4);
-    g->addWidget(edidOrigem, 3, 0);
-    g->addWidget(edNomeOrigem, 3, 1);
-    g->addWidget(BitBtn2, 3, 2);
-    g->addWidget(BoxInativo1, 3, 3);
-    g->addWidget(edButtonOrigem, 3, 4);
+    g->addWidget(c.id, 3, 0);
+    g->addWidget(c.nome, 3, 1);
+    g->addWidget(c.pesquisa, 3, 2);
+    g->addWidget(c.inativo, 3, 3);
+    g->addWidget(c.botao, 3, 4);
+    return c;
+}
+
+} // namespace
+
+QWidget *TFTransfereButton::montaOrigem() {
+    auto *grupo = new QGroupBox(QStringLiteral("Selecione o Colaborador de Origem (com produção)"), this);
+    const CaixasColaborador c = montaGrupo(grupo, true);
+    edEmpresaOrig = c.empresa;
+    edNomeOrig = c.nomeEmpresa;
+    edidOrigem = c.id;
+    edNomeOrigem = c.nome;
+    BitBtn2 = c.pesquisa;
+    BoxInativo1 = c.inativo;
+    edButtonOrigem = c.botao;
+    BitBtn3 = botaoPesquisa(grupo);
+    static_cast<QGridLayout *>(grupo->layout())->addWidget(BitBtn3, 1, 2);
     edNomeOrig->installEventFilter(this);
     connect(BitBtn3, &QPushButton::clicked, this, &TFTransfereButton::BitBtn3Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TFTransfereButton::BitBtn2Click);
@@ -128,26 +147,14 @@ QWidget *TFTransfereButton::montaOrigem() {
 
 QWidget *TFTransfereButton::montaDestino() {
     auto *grupo = new QGroupBox(QStringLiteral("Selecione o Colaborador de Destino"), this);
-    auto *g = new QGridLayout(grupo);
-    edEmpresaDest = caixa(grupo);
-    edNomeDest = caixa(grupo);
-    edidDestino = caixa(grupo);
-    edNomeDestino = caixa(grupo);
-    BitBtn1 = botaoPesquisa(grupo);
-    BoxInativo2 = caixaInativo(grupo);
-    edButtonDest = caixa(grupo);
-    g->addWidget(new QLabel(QStringLiteral("Codigo"), grupo), 0, 0);
-    g->addWidget(new QLabel(QStringLiteral("Nome da empresa"), grupo), 0, 1);
-    g->addWidget(edEmpresaDest, 1, 0);
-    g->addWidget(edNomeDest, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("Colaborador"), grupo), 2, 0);
-    g->addWidget(new QLabel(QStringLiteral("Inativo"), grupo), 2, 3);
-    g->addWidget(new QLabel(QStringLiteral("Button"), grupo), 2, 4);
-    g->addWidget(edidDestino, 3, 0);
-    g->addWidget(edNomeDestino, 3, 1);
-    g->addWidget(BitBtn1, 3, 2);
-    g->addWidget(BoxInativo2, 3, 3);
-    g->addWidget(edButtonDest, 3, 4);
+    const CaixasColaborador c = montaGrupo(grupo, false);
+    edEmpresaDest = c.empresa;
+    edNomeDest = c.nomeEmpresa;
+    edidDestino = c.id;
+    edNomeDestino = c.nome;
+    BitBtn1 = c.pesquisa;
+    BoxInativo2 = c.inativo;
+    edButtonDest = c.botao;
     connect(BitBtn1, &QPushButton::clicked, this, &TFTransfereButton::BitBtn1Click);
     return grupo;
 }

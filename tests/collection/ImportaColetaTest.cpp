@@ -48,6 +48,16 @@ protected:
         return importa::importaAtestados(*principal, linhas, opcoes);
     }
     qint64 contaDravolta(const QString &sql) { return dravolta->connection().query(sql).integer(0, 0); }
+    // The program's connection is killed at the `chamada`-th progress call,
+    // with two rows a statement so that some were sent already.
+    void derrubaNaChamada(int chamada) {
+        const qint64 sessao = principal->query(QStringLiteral("select connection_id()")).integer(0, 0);
+        opcoes.linhasPorComando = 2;
+        opcoes.progresso = [this, sessao, chamada, chamadas = 0](int, int) mutable {
+            if (++chamadas == chamada)
+                conn().execute(QStringLiteral("KILL %1").arg(sessao));
+        };
+    }
     void semTransacaoAberta() {
         EXPECT_FALSE(serverInTransaction(*principal));
         EXPECT_FALSE(principal->inTransaction());
@@ -253,14 +263,7 @@ TEST_F(ImportaTest, KilledConnectionInTheMiddleOfAProductivityImportLeavesNothin
         linhas << linhaProdutividade(
             "20240506", QStringLiteral("07:00:%1").arg(i, 2, 10, QLatin1Char('0')).toLatin1().constData(),
             "A1B2C", 12, 5);
-    const qint64 sessao = principal->query(QStringLiteral("select connection_id()")).integer(0, 0);
-    int chamadas = 0;
-    opcoes.linhasPorComando = 2;
-    opcoes.progresso = [&](int, int) {
-        // Once per line read, then once per row planned.
-        if (++chamadas == 10 + 5)
-            conn().execute(QStringLiteral("KILL %1").arg(sessao));
-    };
+    derrubaNaChamada(10 + 5); // once per line read, then once per row planned
     const importa::ResultadoImportacao r = produtividade(linhas);
 
     EXPECT_FALSE(r.resumo.principalGravado);
@@ -345,13 +348,7 @@ TEST_F(ImportaTest, KilledConnectionInTheMiddleOfACertificateImportLeavesNothing
                 .toLatin1()
                 .constData(),
             "A1B2C");
-    const qint64 sessao = principal->query(QStringLiteral("select connection_id()")).integer(0, 0);
-    int chamadas = 0;
-    opcoes.linhasPorComando = 2;
-    opcoes.progresso = [&](int, int) {
-        if (++chamadas == 10 + 5)
-            conn().execute(QStringLiteral("KILL %1").arg(sessao));
-    };
+    derrubaNaChamada(10 + 5);
     const importa::ResultadoImportacao r = atestados(linhas);
 
     EXPECT_FALSE(r.resumo.principalGravado);
