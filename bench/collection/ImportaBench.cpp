@@ -7,7 +7,7 @@
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
 
-#include "support/BenchServer.h"
+#include "FazendaBench.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,34 +18,13 @@
 #include <cstdio>
 
 using namespace drav;
+using bench::kColaboradores;
+using bench::kOrdens;
+using bench::memoria;
 
 namespace {
 
 const QString kBanco = QStringLiteral("drav_bench_importa");
-constexpr int kColaboradores = 60;
-constexpr int kOrdens = 20;
-
-QString memoria(int i) {
-    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-void semeia(db::Connection &conn) {
-    conn.executeScript(data::schemaScript());
-    QString sql =
-        QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;"
-                       "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
-                       "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
-    for (int i = 1; i <= kColaboradores; ++i)
-        sql += QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
-                              "demitido) VALUES (%1, 'COLABORADOR %1', 1, 0, '%2', 'N');")
-                   .arg(i)
-                   .arg(memoria(i));
-    for (int o = 1; o <= kOrdens; ++o)
-        sql += QStringLiteral(
-                   "INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
-                   .arg(o);
-    conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
-}
 
 // A field season: every line another time, workers and orders in turn, now
 // and then a code nobody has.
@@ -70,7 +49,8 @@ importa::OpcoesImportacao opcoes() {
     return o;
 }
 
-double cronometra(db::Connection &conn, const QStringList &linhas, importa::ResumoImportacao *resumo = nullptr) {
+double cronometra(db::Connection &conn, const QStringList &linhas,
+                  importa::ResumoImportacao *resumo = nullptr) {
     QElapsedTimer t;
     t.start();
     const importa::ResultadoImportacao r = importa::importaProdutividade(conn, linhas, opcoes());
@@ -80,37 +60,6 @@ double cronometra(db::Connection &conn, const QStringList &linhas, importa::Resu
     if (resumo)
         *resumo = r.resumo;
     return ms;
-}
-
-// The rows added after `desde` as a tab-separated file, removed, then LOAD DATA of them.
-double carregaNovas(db::Connection &conn, qint64 desde, const QString &pasta) {
-    const db::Result r =
-        conn.query(QStringLiteral("select idempresa, idordem, idcolaborador, qtdunit, data, status, "
-                                  "hora, idempresacolaborador, idsafra from tbproducao "
-                                  "where idproducao > :d"),
-                   {{QStringLiteral("d"), desde}});
-    const QString caminho = pasta + QStringLiteral("/novas.tsv");
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return -1;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QStringList campos;
-        for (int c = 0; c < r.columnCount(); ++c)
-            campos << r.text(i, c);
-        f.write(campos.join(u'\t').toUtf8() + '\n');
-    }
-    f.close();
-    conn.execute(QStringLiteral("delete from tbproducao where idproducao > :d"),
-                 {{QStringLiteral("d"), desde}});
-    QElapsedTimer t;
-    t.start();
-    conn.begin();
-    conn.execute(
-        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
-                       "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
-            .arg(conn.literal(caminho)));
-    conn.commit();
-    return bench::milliseconds(t);
 }
 
 // A third of the file stored before; returns the highest id then.
@@ -157,7 +106,7 @@ int main(int argc, char **argv) {
     bench::recreateDatabase(kBanco);
     db::Connection conn;
     conn.connect(bench::server(kBanco));
-    semeia(conn);
+    bench::semeiaFazenda(conn);
     QTemporaryDir pasta;
 
     // Best of three rounds each, taken in turns.
@@ -168,7 +117,7 @@ int main(int argc, char **argv) {
     for (int rodada = 0; rodada < 3; ++rodada) {
         const qint64 antes = preparaTerco(conn, grande);
         conjunto = std::min(conjunto, cronometra(conn, grande, &resumo));
-        load = std::min(load, carregaNovas(conn, antes, pasta.path()));
+        load = std::min(load, bench::recarregaProducoes(conn, antes, pasta.path()));
     }
     std::printf("importação de %lld linhas: %.1f ms (%d gravadas, %d já gravadas, %d não cadastradas)\n",
                 static_cast<long long>(grande.size()), conjunto, resumo.gravadas, resumo.jaGravadas,

@@ -141,7 +141,11 @@ void grava(db::Connection &principal, const std::vector<TRecProducao> &entradas,
         coleta::gravaBancoPonto(opcoes, observacoes, {}, gravacao);
         resumo.observacoes = gravacao.resumo.observacoesGravadas;
     } catch (const std::exception &e) {
-        resumo.erro = coleta::mensagemDe(e);
+        resumo.erro =
+            QStringLiteral("%1 linha(s) gravada(s), mas as observações dos atestados não foram gravadas "
+                           "no banco do ponto: %2")
+                .arg(resumo.gravadas)
+                .arg(coleta::mensagemDe(e));
     }
 }
 

@@ -339,6 +339,20 @@ TEST_F(ImportaTest, UnreachableTimeAttendanceDatabaseStopsBeforeAnythingIsStored
     EXPECT_EQ(conta("select count(*) from tbatestado"), 0);
 }
 
+// The main part is committed before the remarks are written: the user is
+// told which part went in.
+TEST_F(ImportaTest, RemarksThatFailAfterTheCommitAreToldApart) {
+    dravolta->connection().execute(QStringLiteral("DROP TABLE captobs"));
+    const importa::ResultadoImportacao r = atestados({linhaAtestado("202405060730", "03052024", "A1B2C")});
+
+    EXPECT_TRUE(r.resumo.principalGravado);
+    EXPECT_TRUE(r.resumo.erro.startsWith(QStringLiteral(
+        "1 linha(s) gravada(s), mas as observações dos atestados não foram gravadas no banco do ponto: ")))
+        << r.resumo.erro.toStdString();
+    EXPECT_EQ(conta("select count(*) from tbatestado"), 1);
+    semTransacaoAberta();
+}
+
 TEST_F(ImportaTest, KilledConnectionInTheMiddleOfACertificateImportLeavesNothingOnEitherDatabase) {
     QStringList linhas;
     for (int i = 1; i <= 10; ++i)

@@ -127,7 +127,7 @@ TEST_F(TransfereTest, KilledConnectionInTheMiddleMovesNothing) {
                              conn().execute(QStringLiteral("KILL %1").arg(sessao));
                      },
                      1),
-                 std::exception);
+                 db::DbError);
     EXPECT_EQ(donos(), kAntes);
     EXPECT_FALSE(serverInTransaction(*principal));
 }
