@@ -297,7 +297,8 @@ private:
     }
 
     void producao(const TRecProducao &p, db::BulkInsert &linhas) {
-        mostra(p, textoQuantidade(p.qtdunit));
+        if (opcoes_.linhasDaGrade)
+            mostra(p, textoQuantidade(p.qtdunit));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;
@@ -314,7 +315,8 @@ private:
 
     void atestado(const TRecProducao &p, db::BulkInsert &linhas) {
         const QDate dia = diaDoAtestado(p);
-        mostra(p, textoData(dia));
+        if (opcoes_.linhasDaGrade)
+            mostra(p, textoData(dia));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;

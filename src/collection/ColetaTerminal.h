@@ -142,6 +142,9 @@ struct OpcoesGravacao {
     // Called once per record classified and once per row written.
     std::function<void(int feitos, int total)> progresso;
     int linhasPorComando = 1000;
+    // The result grid's rows (ResultadoColeta::producao); the import lists
+    // its lines its own way.
+    bool linhasDaGrade = true;
 };
 
 struct OpcoesColeta : OpcoesGravacao {

@@ -128,9 +128,11 @@ void grava(db::Connection &principal, const std::vector<TRecProducao> &entradas,
            const OpcoesImportacao &opcoes, ResultadoImportacao &resultado) {
     coleta::ResultadoColeta gravacao;
     coleta::Observacoes observacoes;
+    coleta::OpcoesGravacao semGrade = opcoes;
+    semGrade.linhasDaGrade = false;
     {
         ds::TransactionGuard guard(principal);
-        observacoes = coleta::gravaEntradas(principal, entradas, opcoes, gravacao);
+        observacoes = coleta::gravaEntradas(principal, entradas, semGrade, gravacao);
         guard.commit();
     }
     ResumoImportacao &resumo = resultado.resumo;
