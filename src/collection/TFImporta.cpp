@@ -5,6 +5,7 @@
 #include "forms/PainelCabecalho.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -104,12 +105,25 @@ void TFImporta::importa(Formato formato) {
         QCoreApplication::processEvents();
     };
     setEnabled(false);
+    importando_ = true;
     const drav::importa::ResultadoImportacao resultado =
         formato == Formato::Produtividade
             ? drav::importa::importaProdutividade(dados_.ConexaoBD, linhas, opcoes)
             : drav::importa::importaAtestados(dados_.ConexaoBD, linhas, opcoes);
+    importando_ = false;
     setEnabled(true);
     mostra(resultado);
+}
+
+void TFImporta::closeEvent(QCloseEvent *evento) {
+    if (importando_)
+        return evento->ignore();
+    QDialog::closeEvent(evento);
+}
+
+void TFImporta::reject() {
+    if (!importando_)
+        QDialog::reject();
 }
 
 void TFImporta::mostra(const drav::importa::ResultadoImportacao &resultado) {

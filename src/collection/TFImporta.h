@@ -24,6 +24,8 @@ public:
     void BitBtn3Click();
     void Button3Click();
     void Button2Click();
+    // Closing waits while a file is imported.
+    void reject() override;
 
     QPlainTextEdit *Memo1;
     QProgressBar *Gauge1;
@@ -35,6 +37,9 @@ public:
     // The time-attendance database of the remarks (tests use their own).
     QString BancoDravolta = QStringLiteral("dravolta");
 
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+
 private:
     enum class Formato { Produtividade, Atestados };
     void montaTela();
@@ -42,4 +47,5 @@ private:
     void mostra(const drav::importa::ResultadoImportacao &resultado);
 
     TdmDados &dados_;
+    bool importando_ = false;
 };

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace drav;
 using namespace drav::test;
@@ -130,4 +131,12 @@ TEST_F(TFImportaTest, MissingFileStopsWithItsMessage) {
     const QString mensagem = importa(tela->Button2);
     EXPECT_TRUE(mensagem.contains(QStringLiteral("nao-existe.txt"))) << mensagem.toStdString();
     EXPECT_EQ(conta("select count(*) from tbatestado"), 0);
+}
+
+TEST_F(TFImportaTest, ClosingWaitsForTheImportToEnd) {
+    escolhe(arquivo({kJose, kMaria}));
+    QTimer::singleShot(0, tela.get(), [this] { tela->reject(); });
+    importa(tela->Button3);
+    EXPECT_TRUE(tela->isVisible());
+    EXPECT_EQ(conta("select count(*) from tbproducao"), 2);
 }
