@@ -161,3 +161,15 @@ TEST_F(TFTransfereButtonTest, AnswerNoOrMissingWorkersChangeNothing) {
     EXPECT_EQ(dialogs().pending(), 0u);
     EXPECT_EQ(donos(), QStringLiteral("1:10,2:10,3:10,4:10"));
 }
+
+TEST_F(TFTransfereButtonTest, NothingInThePeriodStillEndsWithSuccess) {
+    escolheOrigemEDestino(11);
+    tela->JvDtPInicial->setDate(QDate(2024, 7, 1));
+    tela->JvDtPFinal->setDate(QDate(2024, 7, 31));
+    tela->JvDtPFinalChange();
+    EXPECT_EQ(tela->TbProducao->rowCount(), 0);
+    dialogs().answer(dlg::Yes).answer(dlg::Ok);
+    clica(tela->BtTransfere);
+    EXPECT_EQ(dialogs().last().message.text, QStringLiteral("Transferência efetuada com sucesso!"));
+    EXPECT_EQ(donos(), QStringLiteral("1:10,2:10,3:10,4:10"));
+}
