@@ -9,6 +9,10 @@
 #include "app/TfmSobre.h"
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
+#include "labour/TFEvento.h"
+#include "labour/TFExporta.h"
+#include "labour/TFGrupoOpera.h"
+#include "labour/TFOperacoes.h"
 #include "labour/TFParametro.h"
 #include "payroll/TFExportaFolha.h"
 #include "payroll/TFFichaFinanceira.h"
@@ -37,4 +41,11 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),
                           [](QWidget *dono) { return std::make_unique<TFFichaFinanceira>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFGrupoOpera"),
+                          [](QWidget *dono) { return std::make_unique<TFGrupoOpera>(dono); });
+    catalogo.registraForm(QStringLiteral("TFOperacoes"),
+                          [](QWidget *dono) { return std::make_unique<TFOperacoes>(dono); });
+    catalogo.registraForm(QStringLiteral("TFEvento"), [](QWidget *dono) { return std::make_unique<TFEvento>(dono); });
+    catalogo.registraForm(QStringLiteral("TFExporta"),
+                          [](QWidget *dono) { return std::make_unique<TFExporta>(dono); });
 }
