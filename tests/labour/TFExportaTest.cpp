@@ -7,6 +7,7 @@
 #include "app/CatalogoTelas.h"
 #include "labour/TFEvento.h"
 #include "labour/TFMesAno.h"
+#include "payroll/ConsultasFolha.h"
 #include "platform/widgets/DateEdit.h"
 
 #include "CadastroFixture.h"
@@ -266,6 +267,38 @@ TEST_F(LancamentosTelaTest, ValuesTypedInTheGridAreReadUnderPtBr) {
     lancamentos().last();
     EXPECT_EQ(mostrado("valor"), "1150,50");
     EXPECT_EQ(mostrado("descricao"), "HORA EXTRA") << "the event typed, described";
+}
+
+TEST_F(LancamentosTelaTest, AnEntryOfMayDatedInJuneIsExportedByThePeriodOfItsDate) {
+    abre("05", "2024", QDate(2024, 6, 15));
+    escolheColaborador({"JOAO", "MARIA"}, 1);
+    form->BitBtn1->click();
+    form->ActIncluirExecute();
+    escolheEvento("2");
+    digitaEm("qtdhora", "0'\\%_");
+    digitaEm("valor", "7,25");
+    tecla(Qt::Key_Up);
+    semTransacao();
+    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tblancamento WHERE qtdhora = '0''\\\\%_' AND mes = 5"), 1)
+        << "the hours kept as typed";
+
+    struct Caso {
+        QDate inicio, fim;
+        QStringList exportados;
+    };
+    drav::folha::ConsultasExportacao consultas(dm->ConexaoBD);
+    for (const Caso &c : {Caso{QDate(2024, 5, 1), QDate(2024, 5, 31), {}},
+                          Caso{QDate(2024, 6, 1), QDate(2024, 6, 30), {"10", "13"}},
+                          Caso{QDate(2024, 6, 15), QDate(2024, 6, 15), {"13"}}}) {
+        SCOPED_TRACE((c.inicio.toString("dd/MM") + "-" + c.fim.toString("dd/MM")).toStdString());
+        consultas.abre({.empresa = 1,
+                        .turma = 0,
+                        .inicio = c.inicio,
+                        .fim = c.fim,
+                        .pagamento = c.fim,
+                        .exportar = drav::folha::Exportar::Lancamentos});
+        EXPECT_EQ(nomes(consultas.ZROLancamento, "idlancamento"), c.exportados);
+    }
 }
 
 TEST_F(LancamentosTelaTest, ARowWithoutEventIsRefusedAndLosesNothing) {
