@@ -32,6 +32,9 @@ struct ChaveConsulta {
     QString daPesquisa() const { return coluna.isEmpty() ? campo : coluna; }
 };
 
+// A box that only shows: read-only and never focused.
+QLineEdit *caixaDeLeitura(QWidget *dono);
+
 class CaixaConsulta : public QWidget {
     Q_OBJECT
 public:

@@ -33,13 +33,6 @@ DescricaoPesquisa pesquisaLancamentos() {
                                                  {"", "idevento", "tbeventos", "J", true}});
 }
 
-QLineEdit *caixaDeLeitura(QWidget *dono) {
-    auto *caixa = new QLineEdit(dono);
-    caixa->setReadOnly(true);
-    caixa->setFocusPolicy(Qt::NoFocus);
-    return caixa;
-}
-
 } // namespace
 
 TFExporta::TFExporta(QWidget *parent) : TFPai(parent) {

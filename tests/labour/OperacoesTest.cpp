@@ -19,9 +19,6 @@ using drav::test::dialogs;
 
 namespace {
 
-const QString Hostil = QStringLiteral("o'b \\ 50%_ x\" ;--");
-const QString HostilGravado = QStringLiteral("O'B \\ 50%_ X\" ;--");
-
 class OperacoesTest : public CadastroTest {
 protected:
     void SetUp() override {
@@ -34,39 +31,16 @@ protected:
             "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES"
             " (1, 'COLHEITA MANUAL', 1, 1), (1, 'OPERACAO DA DOIS', 2, 1);"));
     }
-    void esperaAviso(const QString &texto) {
-        ASSERT_FALSE(dialogs().shown().empty());
-        const dlg::Message &m = dialogs().last().message;
-        EXPECT_EQ(m.text, texto);
-        EXPECT_EQ(m.title, "Aviso");
-        EXPECT_EQ(m.icon, dlg::Icon::Warning);
-    }
-    // Types text one character at a time, as the keyboard sends it.
-    static void escreve(QWidget *edit, const QString &texto) {
-        edit->setFocus();
-        for (const QChar c : texto)
-            QTest::keyClick(edit, c.toLatin1());
-    }
-    // The next search is checked to list exactly `esperadas` (by `coluna`),
-    // and `achadas` rows once `digitado` is typed as its text (a literal
-    // prefix, whatever it holds); then `escolhida` is chosen.
+    // The next search lists exactly `esperadas` (by `coluna`) and `achadas`
+    // rows once `digitado` is typed as its text; then `escolhida` is chosen.
     static void confereEscolhe(const QString &titulo, const QString &coluna, QStringList esperadas,
                                const QString &digitado, int achadas, const QVariant &escolhida) {
-        dialogs().answerModal([=](QDialog *d) {
-            auto *p = qobject_cast<TFPesquisa2 *>(d);
-            EXPECT_NE(p, nullptr);
-            if (!p)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(p->Label1->text(), titulo);
-            QStringList vistas;
-            for (p->QyPesquisa.first(); !p->QyPesquisa.eof(); p->QyPesquisa.next())
-                vistas << p->QyPesquisa.fieldByName(coluna).asString();
-            EXPECT_EQ(vistas, esperadas) << "the current company's rows, once each";
-            p->Pesquisa(digitado);
-            EXPECT_EQ(p->QyPesquisa.recordCount(), achadas);
-            p->Pesquisa(QString());
-            EXPECT_TRUE(p->QyPesquisa.locate(coluna, escolhida));
-            return int(QDialog::Accepted);
+        respondePesquisa(titulo, [=](TFPesquisa2 &p) {
+            EXPECT_EQ(valores(p.QyPesquisa, coluna), esperadas) << "the current company's rows, once each";
+            p.Pesquisa(digitado);
+            EXPECT_EQ(p.QyPesquisa.recordCount(), achadas);
+            p.Pesquisa(QString());
+            return p.QyPesquisa.locate(coluna, escolhida);
         });
     }
 };
@@ -78,7 +52,7 @@ TEST_F(OperacoesTest, AGroupNeedsItsTypedCodeAndKeepsItsNameAsTyped) {
     EXPECT_FALSE(form.EdtCodigo->focusPolicy() & Qt::TabFocus) << "skipped by Tab";
     form.ActIncluirExecute();
     EXPECT_EQ(foco(), form.EdtCodigo);
-    escreve(form.EdtNome, Hostil);
+    escreve(form.EdtNome, TextoHostil);
     dialogs().answer(dlg::Ok);
     form.ActGravarExecute();
     esperaAviso("Favor informar o código!");
@@ -96,7 +70,7 @@ TEST_F(OperacoesTest, AGroupNeedsItsTypedCodeAndKeepsItsNameAsTyped) {
         contaFora("SELECT COUNT(*) FROM tbgrupoopera WHERE idgrupo = 123456 AND idempresa = 1 AND nomegrupo "
                   "= 'O''B \\\\ 50%_ X\" ;--'"),
         1);
-    EXPECT_EQ(dm->TbGrupo.fieldByName("nomegrupo").asString(), HostilGravado);
+    EXPECT_EQ(dm->TbGrupo.fieldByName("nomegrupo").asString(), TextoHostil.toUpper());
 }
 
 TEST_F(OperacoesTest, ADuplicateGroupCodeIsToldAndTheRowKept) {
@@ -118,7 +92,7 @@ TEST_F(OperacoesTest, ADuplicateGroupCodeIsToldAndTheRowKept) {
 TEST_F(OperacoesTest, TheGroupSearchListsTheCurrentCompanysGroups) {
     TFGrupoOpera form;
     mostra(&form);
-    confereEscolhe("Pesquisa de Grupos", "nomegrupo", {"COLHEITA", "CAPINA"}, Hostil, 0, "CAPINA");
+    confereEscolhe("Pesquisa de Grupos", "nomegrupo", {"COLHEITA", "CAPINA"}, TextoHostil, 0, "CAPINA");
     form.ActLocalizarExecute();
     EXPECT_EQ(form.EdtNome->text(), "CAPINA");
     EXPECT_EQ(dm->TbGrupo.fieldByName("idempresa").asInteger(), 1);
@@ -170,7 +144,7 @@ TEST_F(OperacoesTest, AnOperationIsSavedWithItsGroupAndFoundAgain) {
 
     form.ActIncluirExecute();
     digita(form.EdtCodigo, "7");
-    escreve(form.EdtNome, Hostil);
+    escreve(form.EdtNome, TextoHostil);
     escolhe("Pesquisa de Grupos", "idgrupo", 2);
     form.Grupo->botao()->click();
     form.ActGravarExecute();
@@ -179,9 +153,9 @@ TEST_F(OperacoesTest, AnOperationIsSavedWithItsGroupAndFoundAgain) {
     EXPECT_EQ(
         contaFora("SELECT COUNT(*) FROM tboperacao WHERE idoperacao = 7 AND idempresa = 1 AND idgrupo = 2"),
         1);
-    EXPECT_EQ(form.EdtNome->text(), HostilGravado);
+    EXPECT_EQ(form.EdtNome->text(), TextoHostil.toUpper());
 
-    confereEscolhe("Pesquisa de Operações", "idoperacao", {"1", "7"}, Hostil, 1, 1);
+    confereEscolhe("Pesquisa de Operações", "idoperacao", {"1", "7"}, TextoHostil, 1, 1);
     form.ActLocalizarExecute();
     EXPECT_EQ(form.EdtNome->text(), "COLHEITA MANUAL");
     EXPECT_EQ(form.Grupo->nome()->text(), "COLHEITA") << "the group of the operation shown";

@@ -25,8 +25,6 @@ using drav::test::dialogs;
 
 namespace {
 
-const QString Hostil = QStringLiteral("o'b \\ 50%_ x\" ;--");
-
 class LancamentosTelaTest : public CadastroTest {
 protected:
     void SetUp() override {
@@ -75,24 +73,10 @@ protected:
     // The next worker search lists `esperados` (names) and chooses `id`, or
     // is cancelled when `id` is 0.
     static void escolheColaborador(QStringList esperados, int id) {
-        dialogs().answerModal([=](QDialog *d) {
-            auto *p = qobject_cast<TFPesquisa2 *>(d);
-            EXPECT_NE(p, nullptr);
-            if (!p)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(p->Label1->text(), "Pesquisa de Colaboradores");
-            EXPECT_EQ(nomes(p->QyPesquisa, "nome"), esperados);
-            if (id == 0)
-                return int(QDialog::Rejected);
-            EXPECT_TRUE(p->QyPesquisa.locate("idcolaborador", id));
-            return int(QDialog::Accepted);
+        respondePesquisa("Pesquisa de Colaboradores", [=](TFPesquisa2 &p) {
+            EXPECT_EQ(valores(p.QyPesquisa, "nome"), esperados);
+            return id != 0 && p.QyPesquisa.locate("idcolaborador", id);
         });
-    }
-    static QStringList nomes(drav::ds::Dataset &ds, const char *coluna) {
-        QStringList vistos;
-        for (ds.first(); !ds.eof(); ds.next())
-            vistos << ds.fieldByName(coluna).asString();
-        return vistos;
     }
     drav::ds::Dataset &lancamentos() { return dm->TbLancamento; }
 
@@ -199,7 +183,7 @@ TEST_F(LancamentosTelaTest, AnEntryIsListedUnderItsReferenceMonthNotItsDate) {
     form->BitBtn1->click();
     EXPECT_EQ(form->EdtColaborador->text(), "1");
     EXPECT_EQ(form->EdtNome->text(), "JOAO");
-    EXPECT_EQ(nomes(lancamentos(), "idlancamento"), QStringList{"10"})
+    EXPECT_EQ(valores(lancamentos(), "idlancamento"), QStringList{"10"})
         << "May's entry of this company, dated in June";
     lancamentos().first();
     EXPECT_EQ(mostrado("descricao"), "SALARIO");
@@ -297,7 +281,7 @@ TEST_F(LancamentosTelaTest, AnEntryOfMayDatedInJuneIsExportedByThePeriodOfItsDat
                         .fim = c.fim,
                         .pagamento = c.fim,
                         .exportar = drav::folha::Exportar::Lancamentos});
-        EXPECT_EQ(nomes(consultas.ZROLancamento, "idlancamento"), c.exportados);
+        EXPECT_EQ(valores(consultas.ZROLancamento, "idlancamento"), c.exportados);
     }
 }
 
@@ -345,23 +329,17 @@ TEST_F(LancamentosTelaTest, AFractionForTheReferenceIsRefusedByName) {
 
 TEST_F(LancamentosTelaTest, TheEntrySearchListsEachEntryOnceWithItsOwnCompanysEvent) {
     abre("05", "2024");
-    dialogs().answerModal([](QDialog *d) {
-        auto *p = qobject_cast<TFPesquisa2 *>(d);
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return int(QDialog::Rejected);
-        EXPECT_EQ(p->Label1->text(), "Pesquisa de Lançamentos");
-        EXPECT_EQ(nomes(p->QyPesquisa, "idlancamento"), QStringList({"10", "12"}));
-        EXPECT_EQ(nomes(p->QyPesquisa, "descricao"), QStringList({"SALARIO", "HORA EXTRA"}));
-        p->ComboBox1->setCurrentIndex(1);
-        p->Pesquisa(Hostil);
-        EXPECT_TRUE(p->QyPesquisa.isEmpty());
-        p->Pesquisa("SAL");
-        EXPECT_EQ(nomes(p->QyPesquisa, "idlancamento"), QStringList{"10"});
-        return int(QDialog::Accepted);
+    respondePesquisa("Pesquisa de Lançamentos", [](TFPesquisa2 &p) {
+        EXPECT_EQ(valores(p.QyPesquisa, "idlancamento"), QStringList({"10", "12"}));
+        EXPECT_EQ(valores(p.QyPesquisa, "descricao"), QStringList({"SALARIO", "HORA EXTRA"}));
+        p.ComboBox1->setCurrentIndex(1);
+        p.Pesquisa(TextoHostil);
+        EXPECT_TRUE(p.QyPesquisa.isEmpty());
+        p.Pesquisa("SAL");
+        return valores(p.QyPesquisa, "idlancamento") == QStringList{"10"};
     });
     form->ActLocalizarExecute();
-    EXPECT_EQ(nomes(lancamentos(), "idlancamento"), QStringList{"10"});
+    EXPECT_EQ(valores(lancamentos(), "idlancamento"), QStringList{"10"});
     EXPECT_EQ(form->EdtNome->text(), "JOAO") << "the worker of the entry shown";
 }
 
@@ -389,27 +367,19 @@ TEST_F(LancamentosTelaTest, TheEventRegisterChecksAndSearchesItsCompanysEvents) 
     }
     eventos.ActIncluirExecute();
     digita(eventos.EdtCodigo, "9");
-    eventos.EdtDescricao->setFocus();
-    for (const QChar c : Hostil)
-        QTest::keyClick(eventos.EdtDescricao, c.toLatin1());
+    escreve(eventos.EdtDescricao, TextoHostil);
     eventos.ActGravarExecute();
     semTransacao();
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbeventos WHERE idevento = 9 AND idempresa = 1 AND descricao = "
                         "'O''B \\\\ 50%_ X\" ;--'"),
               1);
 
-    dialogs().answerModal([](QDialog *d) {
-        auto *p = qobject_cast<TFPesquisa2 *>(d);
-        EXPECT_NE(p, nullptr);
-        if (!p)
-            return int(QDialog::Rejected);
-        EXPECT_EQ(p->Label1->text(), "Pesquisa de Eventos");
-        EXPECT_EQ(nomes(p->QyPesquisa, "idevento"), QStringList({"1", "2", "9"}));
-        p->Pesquisa(Hostil);
-        EXPECT_EQ(nomes(p->QyPesquisa, "idevento"), QStringList{"9"});
-        p->Pesquisa({});
-        EXPECT_TRUE(p->QyPesquisa.locate("idevento", 2));
-        return int(QDialog::Accepted);
+    respondePesquisa("Pesquisa de Eventos", [](TFPesquisa2 &p) {
+        EXPECT_EQ(valores(p.QyPesquisa, "idevento"), QStringList({"1", "2", "9"}));
+        p.Pesquisa(TextoHostil);
+        EXPECT_EQ(valores(p.QyPesquisa, "idevento"), QStringList{"9"});
+        p.Pesquisa({});
+        return p.QyPesquisa.locate("idevento", 2);
     });
     eventos.ActLocalizarExecute();
     EXPECT_EQ(eventos.EdtDescricao->text(), "HORA EXTRA");
