@@ -58,14 +58,9 @@ protected:
     // The next search dialog must carry `titulo`; it is confirmed on the row
     // whose `coluna` holds `valor`.
     static void escolhe(const QString &titulo, const QString &coluna, const QVariant &valor) {
-        drav::test::dialogs().answerModal([=](QDialog *d) {
-            auto *pesquisa = qobject_cast<TFPesquisa2 *>(d);
-            EXPECT_NE(pesquisa, nullptr);
-            if (!pesquisa)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(pesquisa->Label1->text(), titulo);
-            EXPECT_TRUE(pesquisa->QyPesquisa.locate(coluna, valor)) << coluna.toStdString();
-            return int(QDialog::Accepted);
+        respondePesquisa(titulo, [=](TFPesquisa2 &pesquisa) {
+            EXPECT_TRUE(pesquisa.QyPesquisa.locate(coluna, valor)) << coluna.toStdString();
+            return true;
         });
     }
     // A count seen from outside the program's connection (committed rows only).
