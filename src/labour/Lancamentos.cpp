@@ -1,5 +1,7 @@
 #include "labour/Lancamentos.h"
 
+#include "platform/db/Connection.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -40,4 +42,15 @@ QString sqlLancamentoEscolhido() {
     return lancamentosComEventos() +
            QStringLiteral(" where l.idempresa = :Pidempresa and l.ano = :Pano and l.mes = :Pmes"
                           " and idlancamento = :pidlancamento");
+}
+
+bool eventoEmUso(drav::db::Connection &conexao, qint64 empresa, qint64 evento) {
+    const drav::db::Params chave{{QStringLiteral("empresa"), empresa}, {QStringLiteral("evento"), evento}};
+    return conexao
+               .query(
+                   QStringLiteral("select exists(select 1 from tblancamento where idempresa = :empresa and "
+                                  "idevento = :evento) or exists(select 1 from tbordem where idempresa = "
+                                  ":empresa and idevento = :evento)"),
+                   chave)
+               .integer(0, 0) != 0;
 }

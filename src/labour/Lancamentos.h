@@ -6,6 +6,10 @@
 
 #include <optional>
 
+namespace drav::db {
+class Connection;
+}
+
 struct MesAno {
     int mes = 0;
     int ano = 0;
@@ -21,3 +25,8 @@ QString sqlLancamentosDoColaborador();
 // One entry, chosen by its number, in the reference month (:pidlancamento,
 // :Pidempresa, :Pano, :Pmes).
 QString sqlLancamentoEscolhido();
+
+// Whether entries or service orders of `empresa` are paid under `evento`.
+// Nothing in the schema ties them to the event, so the server would let it
+// go and leave them under a code the payroll system is never told about.
+bool eventoEmUso(drav::db::Connection &conexao, qint64 empresa, qint64 evento);

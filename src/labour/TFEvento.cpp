@@ -2,7 +2,11 @@
 
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
+#include "labour/Lancamentos.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DbEdit.h"
+
+namespace ds = drav::ds;
 
 namespace {
 
@@ -31,6 +35,14 @@ void TFEvento::ActGravarExecute() {
     if (vazio("idevento") || vazio("descricao"))
         return aviso("Favor preencher todos os campos!", EdtDescricao);
     TFPai::ActGravarExecute();
+}
+
+void TFEvento::ActExcluirExecute() {
+    ds::Dataset &eventos = dmDados->TbEventos;
+    if (eventos.isActive() && eventos.currentIndex() >= 0 &&
+        eventoEmUso(dmDados->ConexaoBD, dmDados->EmpresaAtual, eventos.fieldByName("idevento").asInteger()))
+        return drav::dlg::aviso("Este registro esta ligado a outras Tabelas e não pode ser Excluído !!!");
+    TFPai::ActExcluirExecute();
 }
 
 void TFEvento::ActLocalizarExecute() {

@@ -10,6 +10,7 @@ public:
     explicit TFEvento(QWidget *parent = nullptr);
 
     void FormShow() override;
+    void ActExcluirExecute() override;
     void ActGravarExecute() override;
     void ActLocalizarExecute() override;
 

@@ -89,6 +89,20 @@ TEST_F(OperacoesTest, ADuplicateGroupCodeIsToldAndTheRowKept) {
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbgrupoopera WHERE idempresa = 1"), 2);
 }
 
+TEST_F(OperacoesTest, AGroupInUseIsToldAndKept) {
+    TFGrupoOpera form;
+    mostra(&form);
+    escolhe("Pesquisa de Grupos", "idgrupo", 1);
+    form.ActLocalizarExecute();
+    dialogs().answer(dlg::Yes).answer(dlg::Ok);
+    EXPECT_THROW(form.ActExcluirExecute(), drav::SilentAbort);
+    EXPECT_EQ(dialogs().messages(),
+              QStringList({"Confirma a Exclusão do Registro !!",
+                           "Este registro esta ligado a outras Tabelas e não pode ser Excluído !!!"}));
+    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbgrupoopera WHERE idempresa = 1"), 2);
+    semTransacao();
+}
+
 TEST_F(OperacoesTest, TheGroupSearchListsTheCurrentCompanysGroups) {
     TFGrupoOpera form;
     mostra(&form);

@@ -385,6 +385,42 @@ TEST_F(LancamentosTelaTest, TheEventRegisterChecksAndSearchesItsCompanysEvents) 
     EXPECT_EQ(eventos.EdtDescricao->text(), "HORA EXTRA");
 }
 
+TEST_F(LancamentosTelaTest, AnEventThatEntriesOrOrdersNameIsNotDeleted) {
+    conn().executeScript(QStringLiteral(
+        "INSERT INTO tbeventos (idevento, descricao, idempresa) VALUES (4, 'DAS ORDENS', 1), (9, 'LIVRE', 1);"
+        "INSERT INTO tbgrupoopera (idgrupo, nomegrupo, idempresa) VALUES (1, 'COLHEITA', 1);"
+        "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'COLHEITA', 1, 1);"
+        "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1);"
+        "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
+        "qtdhectare)"
+        " VALUES (1, 'GLEBA', 1, 100, '2000-01-01', 1, 2);"
+        "INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, precounit, status, idgleba,"
+        " idevento, idsafra) VALUES (1, 1, 0, '2024-05-01', 1, 1, 'A', 1, 4, 2010);"));
+    struct Caso {
+        int evento;
+        bool emUso;
+    };
+    TFEvento eventos;
+    mostra(&eventos);
+    for (const Caso c : {Caso{1, true}, Caso{2, true}, Caso{4, true}, Caso{9, false}}) {
+        SCOPED_TRACE(c.evento);
+        escolhe("Pesquisa de Eventos", "idevento", c.evento);
+        eventos.ActLocalizarExecute();
+        dialogs().answer(c.emUso ? dlg::Ok : dlg::Yes);
+        eventos.ActExcluirExecute();
+        const QStringList esperadas{
+            c.emUso ? "Este registro esta ligado a outras Tabelas e não pode ser Excluído !!!"
+                    : "Confirma a Exclusão do Registro !!"};
+        EXPECT_EQ(dialogs().messages(), esperadas) << "told before any question";
+        EXPECT_EQ(
+            contaFora(QStringLiteral("SELECT COUNT(*) FROM tbeventos WHERE idempresa = 1 AND idevento = %1")
+                          .arg(c.evento)),
+            c.emUso ? 1 : 0);
+        semTransacao();
+        dialogs().reset();
+    }
+}
+
 TEST_F(LancamentosTelaTest, TheEntriesScreenLeavesTheSharedEventsAsTheyWere) {
     dm->TbEventos.setParam("Pidevento", 2);
     dm->TbEventos.setParam("Pidempresa", 1);
