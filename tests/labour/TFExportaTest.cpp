@@ -308,6 +308,43 @@ TEST_F(LancamentosTelaTest, ARowWithoutEventIsRefusedAndLosesNothing) {
               1);
 }
 
+TEST_F(LancamentosTelaTest, ChoosingAnotherWorkerFirstSavesOrDropsTheEntryBeingTyped) {
+    struct Caso {
+        const char *nome;
+        int resposta;
+        const char *evento; // empty: the save is refused
+        qint64 gravados;    // rows written by the click
+        bool pesquisa;
+    };
+    for (const Caso c : {Caso{"dropped", dlg::No, "1", 0, true}, Caso{"saved", dlg::Yes, "1", 1, true},
+                         Caso{"refused", dlg::Yes, "", 0, false}}) {
+        SCOPED_TRACE(c.nome);
+        abre("05", "2024");
+        escolheColaborador({"JOAO", "MARIA"}, 1);
+        form->BitBtn1->click();
+        form->ActIncluirExecute();
+        if (*c.evento)
+            escolheEvento(c.evento);
+        digitaEm("valor", "5,5");
+        dialogs().answer(c.resposta);
+        if (!*c.evento)
+            dialogs().answer(dlg::Ok);
+        if (c.pesquisa)
+            escolheColaborador({"JOAO", "MARIA"}, 2);
+        const qint64 antes = contaFora("SELECT COUNT(*) FROM tblancamento");
+        QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+        EXPECT_EQ(dialogs().messages().value(0), "Salvar as alterações ?");
+        EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tblancamento") - antes, c.gravados);
+        EXPECT_EQ(form->EdtNome->text(), c.pesquisa ? "MARIA" : "JOAO");
+        EXPECT_EQ(lancamentos().state(), c.pesquisa ? State::Browse : State::Insert);
+        EXPECT_EQ(form->transacaoPendente(), !c.pesquisa);
+        form->ActCancelarExecute();
+        semTransacao();
+        form.reset();
+        dialogs().reset();
+    }
+}
+
 TEST_F(LancamentosTelaTest, AFractionForTheReferenceIsRefusedByName) {
     abre("05", "2024");
     escolheColaborador({"JOAO", "MARIA"}, 1);
