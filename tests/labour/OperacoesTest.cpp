@@ -52,6 +52,9 @@ TEST_F(OperacoesTest, AGroupNeedsItsTypedCodeAndKeepsItsNameAsTyped) {
     EXPECT_FALSE(form.EdtCodigo->focusPolicy() & Qt::TabFocus) << "skipped by Tab";
     form.ActIncluirExecute();
     EXPECT_EQ(foco(), form.EdtCodigo);
+    form.EdtNome->setFocus();
+    QTest::keyClick(form.EdtNome, Qt::Key_Backtab);
+    EXPECT_NE(foco(), form.EdtCodigo) << "the code box is skipped by the Tab key";
     escreve(form.EdtNome, TextoHostil);
     dialogs().answer(dlg::Ok);
     form.ActGravarExecute();
