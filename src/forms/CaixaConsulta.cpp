@@ -11,7 +11,7 @@
 namespace ds = drav::ds;
 namespace ui = drav::ui;
 
-QLineEdit *caixaDeLeitura(QWidget *dono) {
+QLineEdit *CaixaConsulta::caixaDeLeitura(QWidget *dono) {
     auto *caixa = new QLineEdit(dono);
     caixa->setReadOnly(true);
     caixa->setFocusPolicy(Qt::NoFocus);

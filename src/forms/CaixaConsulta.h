@@ -32,9 +32,6 @@ struct ChaveConsulta {
     QString daPesquisa() const { return coluna.isEmpty() ? campo : coluna; }
 };
 
-// A box that only shows: read-only and never focused.
-QLineEdit *caixaDeLeitura(QWidget *dono);
-
 class CaixaConsulta : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +47,8 @@ public:
     // One more read-only box with `coluna` of the related row, for the
     // caller to place.
     QLineEdit *mostraTambem(const QString &coluna);
+    // A box that only shows: read-only and never focused.
+    static QLineEdit *caixaDeLeitura(QWidget *dono);
 
     // The boxes again from the register's current row.
     void atualiza();

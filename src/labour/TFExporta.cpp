@@ -49,14 +49,14 @@ TFExporta::TFExporta(QWidget *parent) : TFPai(parent) {
 void TFExporta::montaCabecalho() {
     auto *topo = new QWidget(Painel);
     FolhaCampos folha(topo, DtsPadrao);
-    EdtColaborador = caixaDeLeitura(topo);
+    EdtColaborador = CaixaConsulta::caixaDeLeitura(topo);
     EdtColaborador->setMaximumWidth(80);
-    EdtNome = caixaDeLeitura(topo);
+    EdtNome = CaixaConsulta::caixaDeLeitura(topo);
     BitBtn1 = new QPushButton("...", topo);
     BitBtn1->setFixedWidth(28);
-    EdtMes = caixaDeLeitura(topo);
+    EdtMes = CaixaConsulta::caixaDeLeitura(topo);
     EdtMes->setMaximumWidth(40);
-    EdtAno = caixaDeLeitura(topo);
+    EdtAno = CaixaConsulta::caixaDeLeitura(topo);
     EdtAno->setMaximumWidth(60);
     CbInativo = new QComboBox(topo);
     CbInativo->addItems({"Sim", "Não"});
