@@ -40,13 +40,11 @@ TFExporta::TFExporta(QWidget *parent) : TFPai(parent) {
     titulo("Lançamentos para Exportação");
     fonte(dmDados->TbLancamento);
     auto *coluna = new QVBoxLayout(Painel);
-    montaCabecalho();
-    montaGrade();
-    coluna->addWidget(EdtColaborador->parentWidget());
-    coluna->addWidget(Grade, 1);
+    coluna->addWidget(montaCabecalho());
+    coluna->addWidget(montaGrade(), 1);
 }
 
-void TFExporta::montaCabecalho() {
+QWidget *TFExporta::montaCabecalho() {
     auto *topo = new QWidget(Painel);
     FolhaCampos folha(topo, DtsPadrao);
     EdtColaborador = CaixaConsulta::caixaDeLeitura(topo);
@@ -71,9 +69,10 @@ void TFExporta::montaCabecalho() {
     folha.aoLado().poe(EdtAno, "ANO:");
     folha.aoLado().poe(CbInativo, "Inativo");
     connect(BitBtn1, &QPushButton::clicked, this, &TFExporta::BitBtn1Click);
+    return topo;
 }
 
-void TFExporta::montaGrade() {
+QWidget *TFExporta::montaGrade() {
     Grade = new GradeCadastro(this, DtsPadrao, Painel);
     Grade->setColumns({{.fieldName = "idevento", .title = "Evento", .width = 70},
                        {.fieldName = "descricao", .title = "Descricao", .width = 240},
@@ -82,6 +81,7 @@ void TFExporta::montaGrade() {
                        {.fieldName = "valor", .title = "Valor", .width = 90},
                        {.fieldName = "dataref", .title = "Data Lançamento", .width = 110}});
     Grade->setMinimumSize(680, 240);
+    return Grade;
 }
 
 // ---- steps ----

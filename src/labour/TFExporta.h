@@ -38,8 +38,8 @@ public:
     QDate DataLancamento;
 
 private:
-    void montaCabecalho();
-    void montaGrade();
+    QWidget *montaCabecalho();
+    QWidget *montaGrade();
     void escolheMesAno();
     void carregaEventos();
     void mostraColaborador(const QVariant &id, const QString &nome);

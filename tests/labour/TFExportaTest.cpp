@@ -176,6 +176,13 @@ TEST_F(LancamentosTelaTest, AnEntryIsListedUnderItsReferenceMonthNotItsDate) {
     EXPECT_EQ(form->EdtAno->text(), "2024");
     EXPECT_EQ(form->CbInativo->currentText(), "Sim");
     EXPECT_EQ(form->CbInativo->count(), 2);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{form->EdtColaborador, form->EdtNome, form->BitBtn1, form->EdtMes,
+                                          form->EdtAno, form->CbInativo, form->Grade}) {
+        QWidget *visto = form->childAt(w->mapTo(form.get(), w->rect().center()));
+        EXPECT_TRUE(visto == w || w->isAncestorOf(visto))
+            << "laid out, uncovered: " << w->metaObject()->className();
+    }
     EXPECT_TRUE(lancamentos().isActive());
     EXPECT_TRUE(lancamentos().isEmpty()) << "no worker chosen yet";
 
