@@ -45,7 +45,8 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFGrupoOpera>(dono); });
     catalogo.registraForm(QStringLiteral("TFOperacoes"),
                           [](QWidget *dono) { return std::make_unique<TFOperacoes>(dono); });
-    catalogo.registraForm(QStringLiteral("TFEvento"), [](QWidget *dono) { return std::make_unique<TFEvento>(dono); });
+    catalogo.registraForm(QStringLiteral("TFEvento"),
+                          [](QWidget *dono) { return std::make_unique<TFEvento>(dono); });
     catalogo.registraForm(QStringLiteral("TFExporta"),
                           [](QWidget *dono) { return std::make_unique<TFExporta>(dono); });
 }
