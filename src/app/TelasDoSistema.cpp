@@ -11,9 +11,13 @@
 #include "collection/TFTransfereButton.h"
 #include "collection/TfmMinidravTolvera.h"
 #include "data/TdmDados.h"
-#include "labour/TFEmpresa.h"
 #include "labour/TFColaborador.h"
+#include "labour/TFEmpresa.h"
+#include "labour/TFEvento.h"
+#include "labour/TFExporta.h"
 #include "labour/TFGleba.h"
+#include "labour/TFGrupoOpera.h"
+#include "labour/TFOperacoes.h"
 #include "labour/TFParametro.h"
 #include "labour/TFTurmas.h"
 #include "labour/TFVariedade.h"
@@ -54,4 +58,12 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFImporta>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFTransfereButton"),
                           [](QWidget *dono) { return std::make_unique<TFTransfereButton>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFGrupoOpera"),
+                          [](QWidget *dono) { return std::make_unique<TFGrupoOpera>(dono); });
+    catalogo.registraForm(QStringLiteral("TFOperacoes"),
+                          [](QWidget *dono) { return std::make_unique<TFOperacoes>(dono); });
+    catalogo.registraForm(QStringLiteral("TFEvento"),
+                          [](QWidget *dono) { return std::make_unique<TFEvento>(dono); });
+    catalogo.registraForm(QStringLiteral("TFExporta"),
+                          [](QWidget *dono) { return std::make_unique<TFExporta>(dono); });
 }

@@ -11,16 +11,12 @@
 namespace ds = drav::ds;
 namespace ui = drav::ui;
 
-namespace {
-
-QLineEdit *caixaDeLeitura(QWidget *dono) {
+QLineEdit *CaixaConsulta::caixaDeLeitura(QWidget *dono) {
     auto *caixa = new QLineEdit(dono);
     caixa->setReadOnly(true);
     caixa->setFocusPolicy(Qt::NoFocus);
     return caixa;
 }
-
-} // namespace
 
 CaixaConsulta::CaixaConsulta(ui::DataSource *fonte, DescricaoPesquisa pesquisa,
                              std::vector<ChaveConsulta> chaves, QString colunaNome, QWidget *parent)

@@ -50,6 +50,8 @@ public:
     // The register's field that holds the name, when it is not named like
     // the column (a worker's `turma` beside its own `nome`).
     void nomeNoCampo(const QString &campo) { campoNome_ = campo; }
+    // A box that only shows: read-only and never focused.
+    static QLineEdit *caixaDeLeitura(QWidget *dono);
 
     // The boxes again from the register's current row.
     void atualiza();

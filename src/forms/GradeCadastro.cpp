@@ -40,10 +40,7 @@ public:
         case ds::FieldType::Date:
             caixa->setInputMask(QStringLiteral("99/99/9999;_"));
             break;
-        case ds::FieldType::Integer:
-            caixa->setValidator(
-                new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*")), caixa));
-            break;
+        case ds::FieldType::Integer: // a fraction reaches the field, which refuses it by name
         case ds::FieldType::Float:
             caixa->setValidator(new QRegularExpressionValidator(
                 QRegularExpression(QStringLiteral("-?[\\d.]*,?\\d*")), caixa));
@@ -122,6 +119,11 @@ const ListaEscolha *GradeCadastro::listaDe(const QString &campo) const {
     return it == listas_.end() ? nullptr : &it->second;
 }
 
+bool GradeCadastro::gravavel(const QModelIndex &index) const {
+    const ds::Field *f = gridModel() ? gridModel()->fieldAt(index.column()) : nullptr;
+    return !f || f->isWritten();
+}
+
 bool GradeCadastro::editando() const {
     return dataSource() && dataSource()->isEditing();
 }
@@ -140,6 +142,8 @@ bool GradeCadastro::deixaLinha() {
 
 bool GradeCadastro::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) {
     const bool pedeEditor = trigger & editTriggers();
+    if (pedeEditor && !gravavel(index))
+        return false; // a joined name: what is typed there would never be saved
     if (pedeEditor && index.isValid() && !editando()) {
         if (gridModel() && index.row() != gridModel()->currentRow())
             gridModel()->setCurrentRow(index.row());

@@ -11,8 +11,9 @@
 //  - Insert, or Down on the last row, adds a row through "Incluir"; Escape
 //    cancels through "Cancelar";
 //  - each cell is edited by its field's type: a date under its mask, numbers
-//    with digits only, text at most the field's size, or a pick list filled
-//    from a query.
+//    with digits and the decimal comma only (a fraction typed for an integer
+//    is refused by the field, by name), text at most the field's size, or a
+//    pick list filled from a query; joined names are not typed into.
 // When it takes the focus, the form's actions act on its source.
 //
 //   Grade = new GradeCadastro(this, DtsLancamentos, Painel);
@@ -54,6 +55,7 @@ protected:
 private:
     bool deixaLinha();
     bool editando() const;
+    bool gravavel(const QModelIndex &index) const;
 
     TFPai *form_;
     std::map<QString, ListaEscolha> listas_;

@@ -11,7 +11,10 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QStringList>
 #include <QtTest/QTest>
+
+#include <functional>
 
 class CadastroTest : public drav::test::DataModuleTest {
 protected:
@@ -63,14 +66,9 @@ protected:
     // The next search dialog must carry `titulo`; it is confirmed on the row
     // whose `coluna` holds `valor`.
     static void escolhe(const QString &titulo, const QString &coluna, const QVariant &valor) {
-        drav::test::dialogs().answerModal([=](QDialog *d) {
-            auto *pesquisa = qobject_cast<TFPesquisa2 *>(d);
-            EXPECT_NE(pesquisa, nullptr);
-            if (!pesquisa)
-                return int(QDialog::Rejected);
-            EXPECT_EQ(pesquisa->Label1->text(), titulo);
-            EXPECT_TRUE(pesquisa->QyPesquisa.locate(coluna, valor)) << coluna.toStdString();
-            return int(QDialog::Accepted);
+        respondePesquisa(titulo, [=](TFPesquisa2 &pesquisa) {
+            EXPECT_TRUE(pesquisa.QyPesquisa.locate(coluna, valor)) << coluna.toStdString();
+            return true;
         });
     }
     // A count seen from outside the program's connection (committed rows only).
@@ -78,4 +76,42 @@ protected:
     // No transaction left on the program's connection.
     void semTransacao() { EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD)); }
     static QWidget *foco() { return QApplication::focusWidget(); }
+
+    // A text that breaks a statement it is pasted into: typed, it is kept as
+    // it is (upper-cased by an upper-case box) and searched as a literal.
+    static inline const QString TextoHostil = QStringLiteral("o'b \\ 50%_ x\" ;--");
+    // Types `texto` one key at a time, punctuation included (ASCII only).
+    static void escreve(QWidget *edit, const QString &texto) {
+        edit->setFocus();
+        for (const QChar c : texto)
+            QTest::keyClick(edit, c.toLatin1());
+    }
+    // The last box shown was the warning `texto`, titled "Aviso".
+    static void esperaAviso(const QString &texto) {
+        ASSERT_FALSE(drav::test::dialogs().shown().empty());
+        const drav::dlg::Message &m = drav::test::dialogs().last().message;
+        EXPECT_EQ(m.text, texto);
+        EXPECT_EQ(m.title, "Aviso");
+        EXPECT_EQ(m.icon, drav::dlg::Icon::Warning);
+    }
+    // The next search dialog must carry `titulo`; `confere` looks at it (and
+    // may move to the row to choose); it is confirmed unless `confere` says
+    // false.
+    static void respondePesquisa(const QString &titulo, std::function<bool(TFPesquisa2 &)> confere) {
+        drav::test::dialogs().answerModal([=](QDialog *d) {
+            auto *pesquisa = qobject_cast<TFPesquisa2 *>(d);
+            EXPECT_NE(pesquisa, nullptr);
+            if (!pesquisa)
+                return int(QDialog::Rejected);
+            EXPECT_EQ(pesquisa->Label1->text(), titulo);
+            return confere(*pesquisa) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    }
+    // The values of `coluna` in the rows of `ds`, in order.
+    static QStringList valores(drav::ds::Dataset &ds, const QString &coluna) {
+        QStringList vistos;
+        for (ds.first(); !ds.eof(); ds.next())
+            vistos << ds.fieldByName(coluna).asString();
+        return vistos;
+    }
 };
