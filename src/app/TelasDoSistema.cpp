@@ -14,6 +14,7 @@
 #include "payroll/TFExportaFolha.h"
 #include "payroll/TFFichaFinanceira.h"
 #include "reports/Listagem.h"
+#include "reports/TFrResumoPagto.h"
 
 #include <QDialog>
 
@@ -28,6 +29,10 @@ void registraTelasDoSistema() {
     for (const drav::relatorios::EntradaRelatorio &relatorio : drav::relatorios::catalogoRelatorios())
         if (relatorio.abreDoMenu)
             catalogo.registraListagem(relatorio.classe, listagemDe(relatorio));
+    catalogo.registraForm(
+        QStringLiteral("TFrResumoPagto"),
+        [](QWidget *dono) { return std::make_unique<TFrResumoPagto>(*dmDados, dono); },
+        [](QDialog &form, int opcao) { static_cast<TFrResumoPagto &>(form).arranja(opcao); });
     catalogo.registraForm(QStringLiteral("TFEmpresa"),
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),
