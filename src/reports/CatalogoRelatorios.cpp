@@ -1,6 +1,7 @@
 #include "reports/CatalogoRelatorios.h"
 
 #include "reports/ListagensCadastro.h"
+#include "reports/ProducaoTurma.h"
 #include "reports/ResumoPagamento.h"
 
 #include <stdexcept>
@@ -70,6 +71,15 @@ void escrevePeriodo(TFormRelatorio &form, const EntradaRelatorio &entrada, const
         form.setPeriodo(inicio, fim);
 }
 
+EntradaRelatorio producaoTurma(int opcao, const QString &menu, const Relatorio &definicao) {
+    return {.classe = classeProducaoTurma(opcao),
+            .menu = QStringLiteral("Relatórios > Produção > Por Turma > ") + menu,
+            .definicao = &definicao,
+            .filtros = {{QStringLiteral("inicio"), QStringLiteral("pdataini")},
+                        {QStringLiteral("fim"), QStringLiteral("pdatafim")},
+                        {QStringLiteral("turma"), QStringLiteral("pidturma")}}};
+}
+
 } // namespace
 
 std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados) const {
@@ -100,6 +110,9 @@ const std::vector<EntradaRelatorio> &catalogoRelatorios() {
         resumoPagto(3, QStringLiteral("Por Turma"), ResumoPgtoTurma),
         resumoPagto(4, QStringLiteral("Analitico Total"), ResumoPgtoBrutoAnalitico),
         resumoPagto(5, QStringLiteral("Valor Bruto Total"), ResumoPgtoValorBruto),
+        producaoTurma(1, QStringLiteral("Diário Sintético"), ProducaoDiaria),
+        producaoTurma(2, QStringLiteral("Separado Por Ordem de Produção"), OrdemProducao),
+        producaoTurma(3, QStringLiteral("Diário Analítico"), ProducaoDiariaAnalitico),
     };
     return catalogo;
 }

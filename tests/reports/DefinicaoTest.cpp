@@ -244,7 +244,8 @@ TEST_F(Definicao, TheCatalogueNamesEachReportOnceWithItsMessage) {
     EXPECT_EQ(classes,
               QStringList({"TFrVariedade", "TFrTurma", "TFrGleba", "TFrOperacao", "TFrResumoPgtoSinteticoq",
                            "TFrResumoPgtoAnaliticoq", "TFrResumoPgtoOpercaoq", "TFrResumoPgtoTurmaq",
-                           "TFrResumoPgtoBrutoAnalitico", "TFrResumoPgtoValorBrutoAnalitico"}));
+                           "TFrResumoPgtoBrutoAnalitico", "TFrResumoPgtoValorBrutoAnalitico",
+                           "TFRProducaoDiaria", "TFROrdemProducao", "TFRProducaoDiariaAnalitico"}));
     EXPECT_EQ(rel::entradaRelatorio(QStringLiteral("TFrNaoExiste")), nullptr);
 }
 
