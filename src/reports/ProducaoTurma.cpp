@@ -59,8 +59,8 @@ void montaBloco(Band &banda, bool comOrdem, bool comGleba, bool tracejado) {
     banda.setHeight(tracejado ? 11 : 10.5);
     banda.label({1, 0, 20, kLinha}, QStringLiteral("MATRICULA:")).bold();
     banda.field({21, 0, 17, kLinha}, QStringLiteral("idcolaborador")).mask(QStringLiteral("00000000"));
-    banda.label({39, 0, 23, kLinha}, QStringLiteral("COLABORADOR:")).bold();
-    banda.field({62, 0, 58, kLinha}, QStringLiteral("nome"));
+    banda.label({39, 0, 26, kLinha}, QStringLiteral("COLABORADOR:")).bold();
+    banda.field({65, 0, 55, kLinha}, QStringLiteral("nome"));
     banda.label({121, 0, 11, kLinha}, QStringLiteral("DATA: ")).bold();
     banda.field({132, 0, 20, kLinha}, QStringLiteral("data"));
     banda.field({153, 0, 37, kLinha}, QStringLiteral("nometurma"));

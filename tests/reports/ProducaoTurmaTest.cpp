@@ -94,6 +94,7 @@ TEST_F(ProducaoTurma, DailyReportPrintsABlockPerWorkerDayAndOrderAndCountsWorker
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("producao_diaria.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("producao_diaria"));
 }
 
 // ANA's order 6 comes between her and BRUNO's order 5 by name: each order
@@ -113,6 +114,7 @@ TEST_F(ProducaoTurma, PerOrderKeepsEachOrderInOneGroupAveragingOverItsWorkerDays
     EXPECT_EQ(doc.pages.size(), 3u) << "each order and the summary on a page of their own";
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("producao_por_ordem.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("producao_por_ordem"));
 }
 
 TEST_F(ProducaoTurma, AnalyticShowsThePlotAndATableOfOrders) {
@@ -126,6 +128,7 @@ TEST_F(ProducaoTurma, AnalyticShowsThePlotAndATableOfOrders) {
               QStringList({QStringLiteral("TOTAL GERAL:  | ") + kEstatisticasDoTime}));
     const QString pagina = doc.dump();
     EXPECT_EQ(pagina, golden(QStringLiteral("producao_diaria_analitico.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("producao_diaria_analitico"));
 }
 
 class DialogoProducao : public ProducaoTurma {};

@@ -110,6 +110,7 @@ TEST_F(ResumoPagamento, AnalyticShowsEachProductionAndTotalsPerWorker) {
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_analitico.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_analitico"));
 }
 
 // BRUNO worked 2 units at 3.0 and 10 at 1.0: R$16,00, never 12 × one price.
@@ -128,6 +129,7 @@ TEST_F(ResumoPagamento, SyntheticSumsEachProductionAtItsOwnOrdersPrice) {
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_sintetico.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_sintetico"));
 }
 
 // "Extra-Empresa": only DAVI, worker 10 of company 2, and never merged
@@ -160,6 +162,7 @@ TEST_F(ResumoPagamento, PerOrderCountsWorkerDaysAndAveragesOverThem) {
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_operacao.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_operacao"));
 }
 
 // Team 1's DERRIÇA was 14 units at 2.5 and 2 at 3.0: R$41,00.
@@ -176,6 +179,7 @@ TEST_F(ResumoPagamento, PerTeamSumsEachProductionAtItsOwnOrdersPrice) {
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"Total de Produções/Turma | 33,20 | R$58,20"}));
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_turma.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_turma"));
 }
 
 // Every status; the order without operation stands under an empty name.
@@ -192,6 +196,7 @@ TEST_F(ResumoPagamento, GrossTotalPerOrderCountsEveryStatusWithAveragesPerWorker
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL GERAL | 48 | 19 | 90,200 | 41,440"}));
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_bruto_analitico.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_bruto_analitico"));
 }
 
 // Each production is rounded to a whole number first (3 × 2.4 → 6); ANA
@@ -206,6 +211,7 @@ TEST_F(ResumoPagamento, GrossValuePerWorkerTellsWorkersOfDifferentCompaniesApart
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_valor_bruto.txt"), pagina));
+    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_valor_bruto"));
 }
 
 // The optional choices narrow the rows; they reach the server as integers.
