@@ -14,18 +14,12 @@
 TFrProducao::TFrProducao(TdmDados &dados, QWidget *dono)
     : TFormFiltro(dados, QStringLiteral("Produção Diária por Turma"), dono) {
     gbTurma = adicionaSelecao(QStringLiteral("Selecione a Turma"), QString());
-    gbTurma->mostraId().pesquisaCom([this]() -> std::optional<Escolha> {
-        const auto linha = pesquisa2(QStringLiteral("Pesquisa de Turmas"),
-                                     {{QStringLiteral("Nome da Turma"), QStringLiteral("nome"),
-                                       QStringLiteral("tbturma"), QStringLiteral("N")},
-                                      {QStringLiteral("Código"), QStringLiteral("idturma"),
-                                       QStringLiteral("tbturma"), QStringLiteral("N")}})
-                               .escolhe(this);
-        if (!linha)
-            return std::nullopt;
-        return Escolha{linha->value(QStringLiteral("nome")).toString(),
-                       linha->value(QStringLiteral("idturma")).toLongLong()};
-    });
+    gbTurma->mostraId().pesquisaCom(pesquisa2(QStringLiteral("Pesquisa de Turmas"),
+                                              {{QStringLiteral("Nome da Turma"), QStringLiteral("nome"),
+                                                QStringLiteral("tbturma"), QStringLiteral("N")},
+                                               {QStringLiteral("Código"), QStringLiteral("idturma"),
+                                                QStringLiteral("tbturma"), QStringLiteral("N")}}),
+                                    QStringLiteral("idturma"), QStringLiteral("nome"));
     adicionaPeriodo(QStringLiteral("Selecione o Período"), {.verifica = false, .hojeAoMostrar = false});
 }
 

@@ -10,17 +10,6 @@
 
 namespace {
 
-TGrupoSelecao::Pesquisa pesquisaCom(DescricaoPesquisa descricao, QString colunaId, QString colunaNome,
-                                    QWidget *dono) {
-    return [descricao = std::move(descricao), colunaId = std::move(colunaId),
-            colunaNome = std::move(colunaNome), dono]() -> std::optional<Escolha> {
-        const std::optional<QVariantMap> linha = descricao.escolhe(dono);
-        if (!linha)
-            return std::nullopt;
-        return Escolha{linha->value(colunaNome).toString(), linha->value(colunaId).toLongLong()};
-    };
-}
-
 DescricaoPesquisa pesquisaColaboradores() {
     return pesquisa2(QStringLiteral("Pesquisa de Colaboradores"),
                      {{QStringLiteral("Nome da Colaborador"), QStringLiteral("nome"),
@@ -58,20 +47,17 @@ TFrResumoPagto::TFrResumoPagto(TdmDados &dados, QWidget *dono)
     : TFormFiltro(dados, QStringLiteral("Relatório"), dono) {
     adicionaPeriodo(QStringLiteral("Período"));
     gbColaborador = adicionaSelecao(QStringLiteral("Selecione o Colaborador"));
-    gbColaborador->pesquisaCom(
-        pesquisaCom(pesquisaColaboradores(), QStringLiteral("idcolaborador"), QStringLiteral("nome"), this));
+    gbColaborador->pesquisaCom(pesquisaColaboradores(), QStringLiteral("idcolaborador"),
+                               QStringLiteral("nome"));
     gbTurma = adicionaSelecao(QStringLiteral("Selecione a Turma"));
-    gbTurma
-        ->pesquisaCom(pesquisaCom(pesquisaTurmas(), QStringLiteral("idturma"), QStringLiteral("nome"), this))
-        .mostraId();
+    gbTurma->pesquisaCom(pesquisaTurmas(), QStringLiteral("idturma"), QStringLiteral("nome")).mostraId();
     rgFiltro = adicionaOpcoes(QStringLiteral("Filtrar por"),
                               {QStringLiteral("Empresa"), QStringLiteral("Extra-Empresa")});
     gbOS = adicionaSelecao(QStringLiteral("Selecione a OS"), QStringLiteral("TODAS"));
-    gbOS->pesquisaCom(
-        pesquisaCom(pesquisaOrdens(), QStringLiteral("idordem"), QStringLiteral("idordem"), this));
+    gbOS->pesquisaCom(pesquisaOrdens(), QStringLiteral("idordem"), QStringLiteral("idordem"));
     BoxOperacao = adicionaSelecao(QStringLiteral("Selecione a Operação"));
-    BoxOperacao->pesquisaCom(
-        pesquisaCom(pesquisaOperacoes(), QStringLiteral("idoperacao"), QStringLiteral("nomeoperacao"), this));
+    BoxOperacao->pesquisaCom(pesquisaOperacoes(), QStringLiteral("idoperacao"),
+                             QStringLiteral("nomeoperacao"));
     gbOS->hide();
     BoxOperacao->hide();
 }

@@ -3,6 +3,7 @@
 // the dialog the main menu arranges per variant.
 
 #include "reports/ResumoPagamento.h"
+#include "forms/TFPesquisa.h"
 #include "reports/CatalogoRelatorios.h"
 #include "reports/TFrResumoPagto.h"
 
@@ -11,6 +12,7 @@
 #include "RelatoriosFixture.h"
 #include "ScriptedDialogs.h"
 
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -279,6 +281,13 @@ TEST_F(DialogoResumoPagto, EachVariantShowsItsGroups) {
     turma.show();
     EXPECT_LT(turma.gbTurma->y(), turma.rgFiltro->y()) << "the team group moves up";
     EXPECT_EQ(turma.gbTurma->edNome->text(), QStringLiteral("TODOS"));
+    dialogs().answerModal([](QDialog *pesquisa) {
+        const auto *titulo = static_cast<TFPesquisaBase *>(pesquisa)->Label1;
+        EXPECT_EQ(titulo->text(), QStringLiteral("Pesquisa de Turma"));
+        return int(QDialog::Rejected);
+    });
+    turma.gbTurma->pesquisa();
+    EXPECT_TRUE(turma.gbTurma->todos()) << "a cancelled search keeps all";
     EXPECT_EQ(turma.gbOS->edNome->text(), QStringLiteral("TODAS"));
 }
 
