@@ -73,7 +73,7 @@ void escrevePeriodo(TFormRelatorio &form, const EntradaRelatorio &entrada, const
 
 EntradaRelatorio producaoTurma(int opcao, const QString &menu, const Relatorio &definicao) {
     return {.classe = classeProducaoTurma(opcao),
-            .menu = QStringLiteral("Relatórios > Produção > Por Turma > ") + menu,
+            .menu = QStringLiteral("Relatórios > Produções > Por Turma > ") + menu,
             .definicao = &definicao,
             .filtros = {{QStringLiteral("inicio"), QStringLiteral("pdataini")},
                         {QStringLiteral("fim"), QStringLiteral("pdatafim")},
