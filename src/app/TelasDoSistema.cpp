@@ -24,6 +24,8 @@
 #include "payroll/TFExportaFolha.h"
 #include "payroll/TFFichaFinanceira.h"
 #include "reports/Listagem.h"
+#include "reports/TFrProducao.h"
+#include "reports/TFrResumoPagto.h"
 
 #include <QDialog>
 
@@ -38,6 +40,12 @@ void registraTelasDoSistema() {
     for (const drav::relatorios::EntradaRelatorio &relatorio : drav::relatorios::catalogoRelatorios())
         if (relatorio.abreDoMenu)
             catalogo.registraListagem(relatorio.classe, listagemDe(relatorio));
+    catalogo.registraForm(
+        QStringLiteral("TFrResumoPagto"),
+        [](QWidget *dono) { return std::make_unique<TFrResumoPagto>(*dmDados, dono); },
+        [](QDialog &form, int opcao) { static_cast<TFrResumoPagto &>(form).arranja(opcao); });
+    catalogo.registraForm(QStringLiteral("TFrProducao"),
+                          [](QWidget *dono) { return std::make_unique<TFrProducao>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFEmpresa"),
                           [](QWidget *dono) { return std::make_unique<TFEmpresa>(dono); });
     catalogo.registraForm(QStringLiteral("TFParametro"),

@@ -1,6 +1,8 @@
 #include "reports/CatalogoRelatorios.h"
 
 #include "reports/ListagensCadastro.h"
+#include "reports/ProducaoTurma.h"
+#include "reports/ResumoPagamento.h"
 
 #include <stdexcept>
 
@@ -9,6 +11,33 @@ namespace drav::relatorios {
 namespace {
 
 const QString kCadastros = QStringLiteral("Relatórios > Cadastros > ");
+const QString kResumoPagto = QStringLiteral("Relatórios > Resumo Pagamento Bruto > ");
+
+// The period, the company filter where the statement has it, and the
+// variant's optional choices.
+std::vector<Filtro> filtrosResumoPagto(int opcao) {
+    std::vector<Filtro> filtros{{QStringLiteral("inicio"), QStringLiteral("pdataini")},
+                                {QStringLiteral("fim"), QStringLiteral("pdatafim")}};
+    if (opcao <= 3)
+        filtros.push_back({QStringLiteral("extraEmpresa"), QStringLiteral("pextraempresa")});
+    const CondicoesResumoPagto c = condicoesResumoPagto(opcao);
+    const Filtro opcionais[] = {
+        {QStringLiteral("colaborador"), QStringLiteral("pidcolaborador"), c.colaborador},
+        {QStringLiteral("turma"), QStringLiteral("pidturma"), c.turma},
+        {QStringLiteral("ordem"), QStringLiteral("pidordem"), c.ordem},
+        {QStringLiteral("operacao"), QStringLiteral("pidoperacao"), c.operacao}};
+    for (const Filtro &f : opcionais)
+        if (!f.condicao.isEmpty())
+            filtros.push_back(f);
+    return filtros;
+}
+
+EntradaRelatorio resumoPagto(int opcao, const QString &menu, const Relatorio &definicao) {
+    return {.classe = classeResumoPagto(opcao),
+            .menu = kResumoPagto + menu,
+            .definicao = &definicao,
+            .filtros = filtrosResumoPagto(opcao)};
+}
 
 const Filtro *filtroDe(const EntradaRelatorio &entrada, const QString &nome) {
     for (const Filtro &f : entrada.filtros)
@@ -42,6 +71,15 @@ void escrevePeriodo(TFormRelatorio &form, const EntradaRelatorio &entrada, const
         form.setPeriodo(inicio, fim);
 }
 
+EntradaRelatorio producaoTurma(int opcao, const QString &menu, const Relatorio &definicao) {
+    return {.classe = classeProducaoTurma(opcao),
+            .menu = QStringLiteral("Relatórios > Produções > Por Turma > ") + menu,
+            .definicao = &definicao,
+            .filtros = {{QStringLiteral("inicio"), QStringLiteral("pdataini")},
+                        {QStringLiteral("fim"), QStringLiteral("pdatafim")},
+                        {QStringLiteral("turma"), QStringLiteral("pidturma")}}};
+}
+
 } // namespace
 
 std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados) const {
@@ -66,6 +104,15 @@ const std::vector<EntradaRelatorio> &catalogoRelatorios() {
          .menu = kCadastros + QStringLiteral("Operações"),
          .definicao = &Operacoes,
          .abreDoMenu = true},
+        resumoPagto(0, QStringLiteral("Sintético"), ResumoPgtoSintetico),
+        resumoPagto(1, QStringLiteral("Analítico"), ResumoPgtoAnalitico),
+        resumoPagto(2, QStringLiteral("Por Operação"), ResumoPgtoOperacao),
+        resumoPagto(3, QStringLiteral("Por Turma"), ResumoPgtoTurma),
+        resumoPagto(4, QStringLiteral("Analitico Total"), ResumoPgtoBrutoAnalitico),
+        resumoPagto(5, QStringLiteral("Valor Bruto Total"), ResumoPgtoValorBruto),
+        producaoTurma(1, QStringLiteral("Diário Sintético"), ProducaoDiaria),
+        producaoTurma(2, QStringLiteral("Separado Por Ordem de Produção"), OrdemProducao),
+        producaoTurma(3, QStringLiteral("Diário Analítico"), ProducaoDiariaAnalitico),
     };
     return catalogo;
 }

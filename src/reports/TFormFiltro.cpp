@@ -1,6 +1,7 @@
 #include "reports/TFormFiltro.h"
 
 #include "data/TdmDados.h"
+#include "forms/DescricaoPesquisa.h"
 #include "platform/SilentAbort.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -93,6 +94,16 @@ TGrupoSelecao &TGrupoSelecao::voltaATodosComDuploClique(bool sim) {
 void TGrupoSelecao::aplicaCondicao(TFormRelatorio &relatorio) const {
     if (!fragmento_.isEmpty() && id_)
         relatorio.condicao(fragmento_, parametro_, *id_);
+}
+
+TGrupoSelecao &TGrupoSelecao::pesquisaCom(const DescricaoPesquisa &descricao, const QString &colunaId,
+                                          const QString &colunaNome) {
+    return pesquisaCom([this, descricao, colunaId, colunaNome]() -> std::optional<Escolha> {
+        const std::optional<QVariantMap> linha = descricao.escolhe(window());
+        if (!linha)
+            return std::nullopt;
+        return Escolha{linha->value(colunaNome).toString(), linha->value(colunaId).toLongLong()};
+    });
 }
 
 void TGrupoSelecao::pesquisa() {

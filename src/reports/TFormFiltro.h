@@ -39,6 +39,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class TdmDados;
+struct DescricaoPesquisa;
 
 namespace drav::ui {
 class DateEdit;
@@ -67,6 +68,10 @@ public:
         setPesquisa(std::move(pesquisa));
         return *this;
     }
+    // A search dialog: the chosen row's `colunaNome` is shown, `colunaId`
+    // kept as the id.
+    TGrupoSelecao &pesquisaCom(const DescricaoPesquisa &descricao, const QString &colunaId,
+                               const QString &colunaNome);
     // The statement's condition while a row is chosen; the id goes into
     // `parametro` as an integer. Applied by TFormFiltro::preparaConsulta.
     TGrupoSelecao &condicao(const QString &fragmento, const QString &parametro);

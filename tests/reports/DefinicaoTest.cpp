@@ -192,8 +192,9 @@ TEST_F(Definicao, CaptionsOverSeveralColumnsSetByCode) {
         r.QuickRep1.captions()[1]->setText(QStringLiteral("Nome da Gleba"));
     });
     const auto *legendas = doc.bandsOf(BandKind::ColumnHeader)[0];
-    EXPECT_EQ(legendas->line(), QStringLiteral("Gleba | Nome da Gleba | Data Plantio | Qtd Plantas | Qtd Hectare |  | "
-                                               "Variedade |  | SAFRA 2009"));
+    EXPECT_EQ(legendas->line(),
+              QStringLiteral("Gleba | Nome da Gleba | Data Plantio | Qtd Plantas | Qtd Hectare |  | "
+                             "Variedade |  | SAFRA 2009"));
     EXPECT_DOUBLE_EQ(legendas->box.height(), 11) << "a row of 5 mm over the 6 mm captions";
     const auto *safra = std::get_if<drav::report::TextItem>(&legendas->items.back());
     ASSERT_NE(safra, nullptr);
@@ -240,7 +241,11 @@ TEST_F(Definicao, TheCatalogueNamesEachReportOnceWithItsMessage) {
         EXPECT_FALSE(e.menu.isEmpty());
         EXPECT_EQ(rel::entradaRelatorio(e.classe), &e);
     }
-    EXPECT_EQ(classes, QStringList({"TFrVariedade", "TFrTurma", "TFrGleba", "TFrOperacao"}));
+    EXPECT_EQ(classes,
+              QStringList({"TFrVariedade", "TFrTurma", "TFrGleba", "TFrOperacao", "TFrResumoPgtoSinteticoq",
+                           "TFrResumoPgtoAnaliticoq", "TFrResumoPgtoOpercaoq", "TFrResumoPgtoTurmaq",
+                           "TFrResumoPgtoBrutoAnalitico", "TFrResumoPgtoValorBrutoAnalitico",
+                           "TFRProducaoDiaria", "TFROrdemProducao", "TFRProducaoDiariaAnalitico"}));
     EXPECT_EQ(rel::entradaRelatorio(QStringLiteral("TFrNaoExiste")), nullptr);
 }
 

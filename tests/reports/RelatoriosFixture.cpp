@@ -2,6 +2,8 @@
 
 #include "Golden.h"
 
+#include "platform/report/Render.h"
+
 #include <QStringList>
 
 namespace drav::test {
@@ -58,6 +60,12 @@ QDateTime agoraFixo() {
 
 QString golden(const QString &nome, const QString &atual) {
     return goldenFile(QStringLiteral(DRAV_REPORTS_GOLDEN_DIR) + u'/' + nome, atual);
+}
+
+void guardaPdf(const report::Document &doc, const QString &nome) {
+    if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
+        report::writePdf(doc,
+                         qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + u'/' + nome + QStringLiteral(".pdf"));
 }
 
 } // namespace drav::test

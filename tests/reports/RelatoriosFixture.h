@@ -4,6 +4,8 @@
 
 #include "DataModuleTest.h"
 
+#include "platform/report/PageModel.h"
+
 #include <QDateTime>
 
 namespace drav::test {
@@ -24,6 +26,10 @@ QDateTime agoraFixo();
 
 // The stored page dump `nome` (see Golden.h for rewriting it).
 QString golden(const QString &nome, const QString &atual);
+
+// With DRAV_REPORT_SNAPSHOT=<dir>, saves the document as <dir>/<nome>.pdf to
+// look at.
+void guardaPdf(const report::Document &doc, const QString &nome);
 
 } // namespace drav::test
 
