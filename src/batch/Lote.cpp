@@ -23,6 +23,11 @@ namespace drav::lote {
 
 namespace {
 
+// Messages keep the screens' "\r" line breaks; a terminal wants "\n".
+QString paraTerminal(QString texto) {
+    return texto.replace(u'\r', u'\n');
+}
+
 // Input the run refuses before anything is stored or written.
 class Recusa : public std::runtime_error {
 public:
@@ -39,7 +44,7 @@ class DialogosConsole : public dlg::DialogService {
 public:
     explicit DialogosConsole(QTextStream &mensagens) : mensagens_(mensagens) {}
     int message(const dlg::Message &m) override {
-        mensagens_ << QString(m.text).replace(u'\r', u'\n') << Qt::endl;
+        mensagens_ << paraTerminal(m.text) << Qt::endl;
         if (m.buttons & dlg::Yes)
             return dlg::Yes;
         return (m.buttons & dlg::Ok) ? int(dlg::Ok) : m.defaultButton;
@@ -200,7 +205,7 @@ int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opc
     opcoes.ponto.database = c.ambiente.bancoPonto;
     const coleta::ResultadoColeta r = coleta::gravaColeta(d.ConexaoBD, linhas, opcoes);
     if (!r.resumo.erro.isEmpty()) {
-        c.mensagens << r.resumo.erro << Qt::endl;
+        c.mensagens << paraTerminal(r.resumo.erro) << Qt::endl;
         if (r.resumo.principalGravado)
             c.mensagens << QStringLiteral("A produtividade e os atestados foram gravados.") << Qt::endl;
         return FalhaBanco;
@@ -448,10 +453,10 @@ int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream
     try {
         return roda(argumentos, ambiente, resumo, mensagens);
     } catch (const Recusa &e) {
-        mensagens << e.mensagem() << Qt::endl;
+        mensagens << paraTerminal(e.mensagem()) << Qt::endl;
         return Recusado;
     } catch (const coleta::ErroColeta &e) {
-        mensagens << e.mensagem() << Qt::endl;
+        mensagens << paraTerminal(e.mensagem()) << Qt::endl;
         return Recusado;
     } catch (const db::DbError &e) {
         mensagens << QStringLiteral("Falha no banco de dados: %1").arg(e.message()) << Qt::endl;
