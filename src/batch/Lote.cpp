@@ -4,6 +4,7 @@
 #include "data/TdmDados.h"
 #include "labour/IntegraColaboradores.h"
 #include "payroll/ConsultasFolha.h"
+#include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/DatasetError.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
@@ -11,6 +12,7 @@
 #include "platform/report/Render.h"
 #include "reports/CatalogoRelatorios.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
@@ -195,7 +197,9 @@ coleta::OpcoesColeta opcoesColeta(Contexto &c) {
     return opcoes;
 }
 
-int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opcoes) {
+// Stores the lines; `copia`, when given, is the collected file to keep in
+// Backup once the main database's part is stored.
+int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opcoes, const QString &copia = {}) {
     // A line that cannot be read refuses the whole file before anything is written.
     coleta::separaLinhas(linhas);
     TdmDados &d = *c.dados;
@@ -204,6 +208,8 @@ int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opc
     opcoes.ponto = coleta::conexaoPonto(d.ServidorDravolta, d.UsuarioDravolta, d.SenhaDravolta, d.PortaDravolta);
     opcoes.ponto.database = c.ambiente.bancoPonto;
     const coleta::ResultadoColeta r = coleta::gravaColeta(d.ConexaoBD, linhas, opcoes);
+    if (r.resumo.principalGravado && !copia.isEmpty())
+        coleta::copiaParaBackup(copia, d.PastaPrograma, QDateTime::currentDateTime());
     if (!r.resumo.erro.isEmpty()) {
         c.mensagens << paraTerminal(r.resumo.erro) << Qt::endl;
         if (r.resumo.principalGravado)
@@ -220,6 +226,37 @@ int processaColeta(Contexto &c) {
     const QStringList linhas = coleta::linhasDoArquivo(arquivo);
     abreEmpresa(c);
     return gravaLinhas(c, linhas, opcoes);
+}
+
+std::unique_ptr<collector::CollectorDriver> carregaDriver(const Contexto &c) {
+    const QString biblioteca = c.ambiente.bibliotecaDriver.isEmpty() ? collector::CollectorDriver::defaultLibraryPath()
+                                                                     : c.ambiente.bibliotecaDriver;
+    return std::make_unique<collector::CollectorDriver>(biblioteca);
+}
+
+int coletaDoTerminal(Contexto &c) {
+    const int porta = inteiro(c.obrigatoria(QStringLiteral("porta")));
+    if (porta <= 0)
+        throw Recusa(QStringLiteral("Porta COM%1 inválida.").arg(porta));
+    const coleta::OpcoesColeta opcoes = opcoesColeta(c);
+    // The company first: a refused run leaves the records in the terminal.
+    abreEmpresa(c);
+    std::unique_ptr<collector::CollectorDriver> driver;
+    try {
+        driver = carregaDriver(c);
+    } catch (const collector::DriverLoadError &e) {
+        c.mensagens << paraTerminal(e.message()) << Qt::endl;
+        return FalhaBanco;
+    }
+    const qint32 status = driver->coletaDados(porta);
+    if (status != collector::status::Done) {
+        const QString mensagem = coleta::mensagemStatus(status);
+        c.mensagens << (mensagem.isEmpty() ? QStringLiteral("O coletor respondeu %1.").arg(status) : mensagem)
+                    << Qt::endl;
+        return FalhaBanco;
+    }
+    const QString arquivo = driver->dataFilePath();
+    return gravaLinhas(c, coleta::linhasDoArquivo(arquivo), opcoes, arquivo);
 }
 
 folha::Exportar exportar(const QString &texto) {
@@ -357,6 +394,11 @@ const std::vector<Comando> &comandos() {
         {QStringLiteral("integra-colaboradores"), QStringLiteral("integra-colaboradores --codigo 001"),
          QStringLiteral("integra os funcionários do ponto (emp<código>) como colaboradores da empresa"),
          {QStringLiteral("codigo")}, false, integraColaboradores},
+        {QStringLiteral("coleta"),
+         QStringLiteral("coleta --porta N [--tipo 0|1|2] [--inicio dd/mm/aaaa --fim dd/mm/aaaa]"),
+         QStringLiteral("coleta os dados do coletor na porta COM N e os grava, como \"&Coletar Dados\""),
+         {QStringLiteral("porta"), QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")}, false,
+         coletaDoTerminal},
         {QStringLiteral("processa-coleta"),
          QStringLiteral("processa-coleta ARQUIVO [--tipo 0|1|2] [--inicio dd/mm/aaaa --fim dd/mm/aaaa]"),
          QStringLiteral("grava um arquivo de dados do coletor já coletado (tipo 0: produtividade, ponto e "

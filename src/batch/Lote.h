@@ -22,6 +22,7 @@ struct Ambiente {
     // Time-attendance database names; tests point them at databases of their own.
     QString bancoPonto = QStringLiteral("dravoltaport");
     QString bancoFuncionarios; // empty: "emp" + the company code
+    QString bibliotecaDriver;  // the collector's driver; empty: beside the executable
 };
 
 // Runs one command line (without the program name). Messages go to

@@ -5,6 +5,10 @@
 #include "ColetaFixture.h"
 #include "FolhaFixture.h"
 #include "LoteFixture.h"
+#include "TerminalSimulator.h"
+
+#include "collection/ColetaTerminal.h"
+#include "platform/collector/CollectorDriver.h"
 
 #include "reports/CatalogoRelatorios.h"
 
@@ -302,6 +306,81 @@ TEST_F(LoteColeta, AMissingTimeAttendanceDatabaseIsAFailureAfterTheProductionWas
     EXPECT_TRUE(e.mensagens.contains(QStringLiteral("A produtividade e os atestados foram gravados."))) << texto(e);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 1);
     EXPECT_FALSE(serverInTransaction(conn()));
+}
+
+// ---- collecting from the terminal
+
+class LoteTerminal : public LoteColeta {
+protected:
+    void SetUp() override {
+        LoteColeta::SetUp();
+        if (IsSkipped())
+            return;
+        ambiente.bibliotecaDriver = QDir(pasta.path()).filePath(collector::CollectorDriver::libraryFileName());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(MINIDRAV_LIBRARY), ambiente.bibliotecaDriver));
+        simulador = std::make_unique<terminalsim::TerminalSimulator>(std::vector<collector::Record>{
+            {"20240506060000", '3', "00012"}, {"20240506060510", 'F', "A1B2C"}, {"20240506060512", '4', "00005"},
+            {"20240506061000", 'F', "7A7A7"}});
+        const std::string dispositivo = simulador->openPseudoTerminal();
+        QFile cfg(QDir(pasta.path()).filePath(QStringLiteral("minidrav.cfg")));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write(("COM10=" + dispositivo + "\nTimeout=200\nRetries=1\n").c_str());
+        cfg.close();
+        simulador->start();
+    }
+    void TearDown() override {
+        if (simulador)
+            simulador->stop();
+        simulador.reset();
+        LoteColeta::TearDown();
+    }
+    QStringList copias() const {
+        return QDir(pasta.filePath(QStringLiteral("Backup"))).entryList({QStringLiteral("COLETA *")}, QDir::Files);
+    }
+
+    std::unique_ptr<terminalsim::TerminalSimulator> simulador;
+};
+
+TEST_F(LoteTerminal, CollectsStoresAndKeepsACopy) {
+    const Execucao e = lote({"--empresa", "1", "--safra", "2024", "coleta", "--porta", "10"});
+
+    ASSERT_EQ(e.saida, lote::Feito) << texto(e);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao where idordem = 12 and idcolaborador = 10")), 1);
+    EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt where empresa = '007'")), 1);
+    EXPECT_EQ(copias().size(), 1);
+}
+
+TEST_F(LoteTerminal, ATerminalThatDoesNotAnswerOrABadPortStoresNothing) {
+    struct Caso {
+        const char *descricao;
+        QStringList argumentos;
+        int saida;
+        QString mensagem;
+    };
+    simulador->setSilent(true);
+    const Caso casos[] = {
+        {"silent terminal", {"--empresa", "1", "coleta", "--porta", "10"}, lote::FalhaBanco,
+         coleta::mensagemStatus(collector::status::NoAnswer)},
+        {"port zero", {"--empresa", "1", "coleta", "--porta", "0"}, lote::Recusado,
+         QStringLiteral("Porta COM0 inválida.")},
+        {"no port", {"--empresa", "1", "coleta"}, lote::Recusado, QStringLiteral("Falta a opção --porta.")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const Execucao e = lote(caso.argumentos);
+        EXPECT_EQ(e.saida, caso.saida) << texto(e);
+        EXPECT_TRUE(e.mensagens.contains(caso.mensagem)) << texto(e);
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 0);
+        EXPECT_TRUE(copias().isEmpty());
+    }
+}
+
+TEST_F(LoteTerminal, AMissingDriverIsAFailureThatStoresNothing) {
+    ambiente.bibliotecaDriver = pasta.filePath(QStringLiteral("nao-existe.so"));
+    const Execucao e = lote({"--empresa", "1", "coleta", "--porta", "10"});
+    EXPECT_EQ(e.saida, lote::FalhaBanco) << texto(e);
+    EXPECT_FALSE(e.mensagens.isEmpty());
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 0);
 }
 
 // ---- the worker import
