@@ -8,7 +8,7 @@
 #include "platform/collector/Protocol.h"
 #include "platform/db/Connection.h"
 
-#include "support/BenchServer.h"
+#include "FazendaBench.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -20,35 +20,14 @@
 #include <cstdio>
 
 using namespace drav;
+using bench::kColaboradores;
+using bench::kOrdens;
+using bench::memoria;
 
 namespace {
 
 const QString kBanco = QStringLiteral("drav_bench_coleta");
 const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
-constexpr int kColaboradores = 60;
-constexpr int kOrdens = 20;
-
-QString memoria(int i) {
-    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
-}
-
-void semeia(db::Connection &conn) {
-    conn.executeScript(data::schemaScript());
-    QString sql =
-        QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;"
-                       "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
-                       "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
-    for (int i = 1; i <= kColaboradores; ++i)
-        sql += QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
-                              "demitido) VALUES (%1, 'COLABORADOR %1', 1, 0, '%2', 'N');")
-                   .arg(i)
-                   .arg(memoria(i));
-    for (int o = 1; o <= kOrdens; ++o)
-        sql += QStringLiteral(
-                   "INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
-                   .arg(o);
-    conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
-}
 
 QString linha(const QDateTime &quando, char tipo, const QString &valor) {
     return QStringLiteral(" %1          %2%3")
@@ -106,34 +85,6 @@ double gravaEmConjunto(db::Connection &conn, const QStringList &linhas, coleta::
     if (resumo)
         *resumo = r.resumo;
     return ms;
-}
-
-// The production rows as a tab-separated file, then LOAD DATA of them.
-double carregaProducoes(db::Connection &conn, const QString &pasta) {
-    const db::Result r = conn.query(QStringLiteral("select idempresa, idordem, idcolaborador, qtdunit, data, "
-                                                   "status, hora, idempresacolaborador, idsafra "
-                                                   "from tbproducao"));
-    const QString caminho = pasta + QStringLiteral("/producao.tsv");
-    QFile f(caminho);
-    if (!f.open(QIODevice::WriteOnly))
-        return -1;
-    for (int i = 0; i < r.rowCount(); ++i) {
-        QStringList campos;
-        for (int c = 0; c < r.columnCount(); ++c)
-            campos << r.text(i, c);
-        f.write(campos.join(u'\t').toUtf8() + '\n');
-    }
-    f.close();
-    conn.execute(QStringLiteral("delete from tbproducao"));
-    QElapsedTimer t;
-    t.start();
-    conn.begin();
-    conn.execute(
-        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
-                       "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
-            .arg(conn.literal(caminho)));
-    conn.commit();
-    return bench::milliseconds(t);
 }
 
 // The chunks of a full memory on an 8N1 line: ten bits a byte.
@@ -205,7 +156,7 @@ int main(int argc, char **argv) {
     conn.connect(bench::server(kBanco));
     db::Connection ponto;
     ponto.connect(bench::server(kPonto));
-    semeia(conn);
+    bench::semeiaFazenda(conn);
     ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
     QTemporaryDir pasta;
 
@@ -218,7 +169,7 @@ int main(int argc, char **argv) {
     for (int rodada = 0; rodada < 3; ++rodada) {
         limpa(conn, ponto);
         conjunto = std::min(conjunto, gravaEmConjunto(conn, grande, &resumo));
-        load = std::min(load, carregaProducoes(conn, pasta.path()));
+        load = std::min(load, bench::recarregaProducoes(conn, 0, pasta.path()));
     }
     std::printf("coleta de %lld registros: %.1f ms (%d produções, %d atestados, %d pontos)\n",
                 static_cast<long long>(grande.size()), conjunto, resumo.producoesGravadas,

@@ -7,6 +7,8 @@
 #include "app/TFLoginEmpresa.h"
 #include "app/TfmLogin.h"
 #include "app/TfmSobre.h"
+#include "collection/TFImporta.h"
+#include "collection/TFTransfereButton.h"
 #include "collection/TfmMinidravTolvera.h"
 #include "data/TdmDados.h"
 #include "labour/TFEmpresa.h"
@@ -48,4 +50,8 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFFichaFinanceira>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TfmMinidravTolvera"),
                           [](QWidget *dono) { return std::make_unique<TfmMinidravTolvera>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFImporta"),
+                          [](QWidget *dono) { return std::make_unique<TFImporta>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFTransfereButton"),
+                          [](QWidget *dono) { return std::make_unique<TFTransfereButton>(*dmDados, dono); });
 }

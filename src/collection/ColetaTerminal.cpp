@@ -96,13 +96,8 @@ double duasCasas(double q) {
     return std::round(q * 100.0) / 100.0;
 }
 
-struct Colaborador {
-    int id = 0;
-    int empresa = 0;
-    QString nome;
-};
-
-using Colaboradores = QHash<QString, Colaborador>;
+using Colaborador = ColaboradorAtivo;
+using Colaboradores = ColaboradoresAtivos;
 
 QString listaLiterais(db::Connection &conn, const QSet<QString> &valores) {
     QStringList literais;
@@ -110,24 +105,6 @@ QString listaLiterais(db::Connection &conn, const QSet<QString> &valores) {
     for (const QString &v : valores)
         literais << conn.literal(v);
     return literais.join(u',');
-}
-
-// Active workers of any company by iButton; the first row of a code wins.
-Colaboradores colaboradoresPorMemoria(db::Connection &conn, const QSet<QString> &memorias) {
-    Colaboradores mapa;
-    if (memorias.isEmpty())
-        return mapa;
-    const db::Result r = conn.query(
-        QStringLiteral(
-            "select idcolaborador, idempresa, nome, memoria from tbcolaborador where demitido = 'N' "
-            "and memoria in (%1) order by idcolaborador, idempresa")
-            .arg(listaLiterais(conn, memorias)));
-    for (int i = 0; i < r.rowCount(); ++i) {
-        const QString memoria = r.text(i, 3);
-        if (!mapa.contains(memoria))
-            mapa.insert(memoria, Colaborador{int(r.integer(i, 0)), int(r.integer(i, 1)), r.text(i, 2)});
-    }
-    return mapa;
 }
 
 QSet<QString> memoriasLidas(const std::vector<TRecTexto> &registros) {
@@ -230,10 +207,20 @@ private:
 };
 
 bool ehProducao(const TRecProducao &p) {
+    if (p.natureza != TRecProducao::Natureza::PelaOrdem)
+        return p.natureza == TRecProducao::Natureza::Producao;
     return p.idordem > 0;
 }
 bool ehAtestado(const TRecProducao &p) {
+    if (p.natureza != TRecProducao::Natureza::PelaOrdem)
+        return p.natureza == TRecProducao::Natureza::Atestado;
     return p.idordem == 0 && p.qtdunit > 0;
+}
+
+QDate diaDoAtestado(const TRecProducao &p) {
+    if (p.natureza == TRecProducao::Natureza::Atestado)
+        return p.dataatestado;
+    return dataAtestado(p.qtdunit, p.data);
 }
 
 // A certificate stored in this run: its remark follows the main commit.
@@ -246,7 +233,7 @@ struct Observacao {
 // file's date range, written in the one transaction of the caller.
 class GravacaoPrincipal {
 public:
-    GravacaoPrincipal(db::Connection &conn, const OpcoesColeta &opcoes, ResultadoColeta &resultado)
+    GravacaoPrincipal(db::Connection &conn, const OpcoesGravacao &opcoes, ResultadoColeta &resultado)
         : conn_(conn), opcoes_(opcoes), resultado_(resultado) {}
 
     std::vector<Observacao> grava(const std::vector<TRecProducao> &entradas) {
@@ -311,7 +298,8 @@ private:
     }
 
     void producao(const TRecProducao &p, db::BulkInsert &linhas) {
-        mostra(p, textoQuantidade(p.qtdunit));
+        if (opcoes_.linhasDaGrade)
+            mostra(p, textoQuantidade(p.qtdunit));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;
@@ -327,8 +315,9 @@ private:
     }
 
     void atestado(const TRecProducao &p, db::BulkInsert &linhas) {
-        const QDate dia = dataAtestado(p.qtdunit, p.data);
-        mostra(p, textoData(dia));
+        const QDate dia = diaDoAtestado(p);
+        if (opcoes_.linhasDaGrade)
+            mostra(p, textoData(dia));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;
@@ -347,7 +336,7 @@ private:
     }
 
     db::Connection &conn_;
-    const OpcoesColeta &opcoes_;
+    const OpcoesGravacao &opcoes_;
     ResultadoColeta &resultado_;
     db::StoredKeys producoesGravadas_;
     db::StoredKeys atestadosGravados_;
@@ -393,8 +382,31 @@ std::vector<const TRecPonto *> pontosAGravar(const std::vector<TRecPonto> &ponto
     return lista;
 }
 
-// Remarks and punches in one transaction of the time-attendance database.
-void gravaBancoPonto(const OpcoesColeta &opcoes, const std::vector<std::pair<QString, QDate>> &observacoes,
+void mostraPontos(const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
+    for (const TRecPonto *p : pontos)
+        resultado.pontos.push_back({textoData(p->data), p->hora, p->matricula, p->nome});
+}
+
+} // namespace
+
+Colaboradores colaboradoresPorMemoria(db::Connection &conn, const QSet<QString> &memorias) {
+    Colaboradores mapa;
+    if (memorias.isEmpty())
+        return mapa;
+    const db::Result r = conn.query(
+        QStringLiteral(
+            "select idcolaborador, idempresa, nome, memoria from tbcolaborador where demitido = 'N' "
+            "and memoria in (%1) order by idcolaborador, idempresa")
+            .arg(listaLiterais(conn, memorias)));
+    for (int i = 0; i < r.rowCount(); ++i) {
+        const QString memoria = r.text(i, 3);
+        if (!mapa.contains(memoria))
+            mapa.insert(memoria, Colaborador{int(r.integer(i, 0)), int(r.integer(i, 1)), r.text(i, 2)});
+    }
+    return mapa;
+}
+
+void gravaBancoPonto(const OpcoesGravacao &opcoes, const Observacoes &observacoes,
                      const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
     if (observacoes.empty() && pontos.empty())
         return;
@@ -420,11 +432,6 @@ void gravaBancoPonto(const OpcoesColeta &opcoes, const std::vector<std::pair<QSt
     resultado.resumo.pontosGravados = int(pontos.size());
 }
 
-void mostraPontos(const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
-    for (const TRecPonto *p : pontos)
-        resultado.pontos.push_back({textoData(p->data), p->hora, p->matricula, p->nome});
-}
-
 QString mensagemDe(const std::exception &e) {
     if (const auto *d = dynamic_cast<const db::DbError *>(&e))
         return d->message();
@@ -433,7 +440,11 @@ QString mensagemDe(const std::exception &e) {
     return QString::fromUtf8(e.what());
 }
 
-} // namespace
+Observacoes gravaEntradas(db::Connection &principal, const std::vector<TRecProducao> &entradas,
+                          const OpcoesGravacao &opcoes, ResultadoColeta &resultado) {
+    const std::vector<Observacao> novas = GravacaoPrincipal(principal, opcoes, resultado).grava(entradas);
+    return memoriasDasObservacoes(principal, opcoes.empresa, novas);
+}
 
 Leitura separaLinhas(const QStringList &linhas) {
     Leitura leitura;
@@ -484,7 +495,7 @@ QDate dataAtestado(double qtdunit, const QDate &dataLancamento) {
 ResultadoColeta gravaColeta(db::Connection &principal, const QStringList &linhas,
                             const OpcoesColeta &opcoes) {
     ResultadoColeta resultado;
-    std::vector<std::pair<QString, QDate>> observacoes;
+    Observacoes observacoes;
     Classificacao entradas;
     try {
         const Leitura leitura = separaLinhas(linhas);
@@ -494,9 +505,7 @@ ResultadoColeta gravaColeta(db::Connection &principal, const QStringList &linhas
         entradas = Classificador(colaboradores, opcoes).classifica(leitura.registros);
         if (gravaProdutividade(opcoes.tipo)) {
             ds::TransactionGuard guard(principal);
-            const std::vector<Observacao> novas =
-                GravacaoPrincipal(principal, opcoes, resultado).grava(entradas.producoes);
-            observacoes = memoriasDasObservacoes(principal, opcoes.empresa, novas);
+            observacoes = gravaEntradas(principal, entradas.producoes, opcoes, resultado);
             guard.commit();
         }
         resultado.resumo.principalGravado = true;

@@ -14,6 +14,8 @@
 #include "platform/db/Connection.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,11 @@ struct TRecTexto {
 };
 
 struct TRecProducao {
+    // The terminal tells a certificate by its order (0, with a "ddmm"
+    // quantity); the import files say what each line is.
+    enum class Natureza { PelaOrdem, Producao, Atestado };
+    Natureza natureza = Natureza::PelaOrdem;
+    QDate dataatestado; // read from the file (Natureza::Atestado)
     int linha = 0;
     int idempresa = 0;
     int idempresacolaborador = 0;
@@ -126,9 +133,8 @@ struct ResultadoColeta {
     Resumo resumo;
 };
 
-struct OpcoesColeta {
-    TipoColeta tipo = TipoColeta::ProdutividadePontoAtestado;
-    std::optional<Periodo> periodo;
+// What every storing of field data needs.
+struct OpcoesGravacao {
     int empresa = 0; // EmpresaAtual
     int safra = 0;   // SafraAtual
     // The time-attendance database the punches and remarks go to.
@@ -136,7 +142,42 @@ struct OpcoesColeta {
     // Called once per record classified and once per row written.
     std::function<void(int feitos, int total)> progresso;
     int linhasPorComando = 1000;
+    // The result grid's rows (ResultadoColeta::producao); the import lists
+    // its lines its own way.
+    bool linhasDaGrade = true;
 };
+
+struct OpcoesColeta : OpcoesGravacao {
+    TipoColeta tipo = TipoColeta::ProdutividadePontoAtestado;
+    std::optional<Periodo> periodo;
+};
+
+// The stages the collector and the file import share.
+
+struct ColaboradorAtivo {
+    int id = 0;
+    int empresa = 0;
+    QString nome;
+};
+using ColaboradoresAtivos = QHash<QString, ColaboradorAtivo>;
+// Active workers of any company by iButton, one query; the first row of a
+// code wins.
+ColaboradoresAtivos colaboradoresPorMemoria(db::Connection &conn, const QSet<QString> &memorias);
+
+// A remark of the time-attendance database: iButton and day.
+using Observacoes = std::vector<std::pair<QString, QDate>>;
+// Writes the new productions and certificates among `entradas` (checked
+// against what is stored in their date range, quantities at two decimals)
+// inside the caller's open transaction, counting in `resultado`. Returns
+// the remarks of the certificates stored, for after the commit: the remark
+// goes with the iButton of the current company's worker of that id.
+Observacoes gravaEntradas(db::Connection &principal, const std::vector<TRecProducao> &entradas,
+                          const OpcoesGravacao &opcoes, ResultadoColeta &resultado);
+// Remarks and punches in one transaction of the time-attendance database.
+void gravaBancoPonto(const OpcoesGravacao &opcoes, const Observacoes &observacoes,
+                     const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado);
+// The text a failure is shown with.
+QString mensagemDe(const std::exception &e);
 
 // Stores the collected lines. Never throws for bad lines or database
 // errors: the main database's part is written whole or not at all

@@ -1,0 +1,77 @@
+#pragma once
+// The farm the collection benchmarks store into, and LOAD DATA of the
+// production rows they wrote, the reference they are measured against.
+
+#include "data/sql/SqlScripts.h"
+#include "platform/db/Connection.h"
+
+#include "support/BenchServer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+namespace drav::bench {
+
+constexpr int kColaboradores = 60;
+constexpr int kOrdens = 20;
+
+inline QString memoria(int i) {
+    return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
+}
+
+// Company 1 with workers 1..kColaboradores (iButton memoria(i)) and orders
+// 1..kOrdens, on the schema.
+inline void semeiaFazenda(db::Connection &conn) {
+    conn.executeScript(data::schemaScript());
+    QString sql =
+        QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;"
+                       "INSERT INTO tbempresa (idempresa, nome) VALUES (1, 'FAZENDA');"
+                       "INSERT INTO tbturma (idturma, nome, idempresa) VALUES (0, 'MENSALISTA', 1);");
+    for (int i = 1; i <= kColaboradores; ++i)
+        sql += QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
+                              "demitido) VALUES (%1, 'COLABORADOR %1', 1, 0, '%2', 'N');")
+                   .arg(i)
+                   .arg(memoria(i));
+    for (int o = 1; o <= kOrdens; ++o)
+        sql += QStringLiteral(
+                   "INSERT INTO tbordem (idordem, idempresa, idsafra, status) VALUES (%1, 1, 2024, 'A');")
+                   .arg(o);
+    conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
+}
+
+// The production rows with idproducao > `desde` written to a tab-separated
+// file and removed; returns the milliseconds LOAD DATA takes to put them
+// back (-1 when the file cannot be written).
+inline double recarregaProducoes(db::Connection &conn, qint64 desde, const QString &pasta) {
+    const db::Params params{{QStringLiteral("d"), desde}};
+    const db::Result r =
+        conn.query(QStringLiteral("select idempresa, idordem, idcolaborador, qtdunit, data, status, "
+                                  "hora, idempresacolaborador, idsafra from tbproducao "
+                                  "where idproducao > :d"),
+                   params);
+    const QString caminho = pasta + QStringLiteral("/producao.tsv");
+    QFile f(caminho);
+    if (!f.open(QIODevice::WriteOnly))
+        return -1;
+    for (int i = 0; i < r.rowCount(); ++i) {
+        QStringList campos;
+        for (int c = 0; c < r.columnCount(); ++c)
+            campos << r.text(i, c);
+        f.write(campos.join(u'\t').toUtf8() + '\n');
+    }
+    f.close();
+    conn.execute(QStringLiteral("delete from tbproducao where idproducao > :d"), params);
+    QElapsedTimer t;
+    t.start();
+    conn.begin();
+    conn.execute(
+        QStringLiteral("LOAD DATA INFILE %1 INTO TABLE tbproducao (idempresa, idordem, idcolaborador, "
+                       "qtdunit, data, status, hora, idempresacolaborador, idsafra)")
+            .arg(conn.literal(caminho)));
+    conn.commit();
+    return milliseconds(t);
+}
+
+} // namespace drav::bench
