@@ -1,6 +1,7 @@
 #include "batch/Lote.h"
 
 #include "collection/ColetaTerminal.h"
+#include "collection/ImportaColeta.h"
 #include "data/TdmDados.h"
 #include "labour/IntegraColaboradores.h"
 #include "payroll/ConsultasFolha.h"
@@ -259,6 +260,37 @@ int coletaDoTerminal(Contexto &c) {
     return gravaLinhas(c, coleta::linhasDoArquivo(arquivo), opcoes, arquivo);
 }
 
+using Importacao = importa::ResultadoImportacao (*)(db::Connection &, const QStringList &,
+                                                   const importa::OpcoesImportacao &);
+
+// A refused line stores nothing and is the file's fault; any other failure
+// is the database's.
+int importaArquivo(Contexto &c, Importacao importacao) {
+    const QStringList linhas = coleta::linhasDoArquivo(c.arquivo());
+    abreEmpresa(c);
+    importa::OpcoesImportacao opcoes;
+    opcoes.empresa = c.dados->EmpresaAtual;
+    opcoes.safra = c.dados->SafraAtual;
+    opcoes.ponto = importa::conexaoDravolta(c.dados->ConexaoBD.params());
+    if (!c.ambiente.bancoImportacao.isEmpty())
+        opcoes.ponto.database = c.ambiente.bancoImportacao;
+    const importa::ResultadoImportacao r = importacao(c.dados->ConexaoBD, linhas, opcoes);
+    if (r.resumo.erro.isEmpty()) {
+        c.resumo << paraTerminal(importa::mensagemConclusao(r.resumo)).replace(u'\n', u' ') << Qt::endl;
+        return Feito;
+    }
+    c.mensagens << paraTerminal(r.resumo.erro) << Qt::endl;
+    return !r.resumo.principalGravado && !r.resumo.invalidas.empty() ? Recusado : FalhaBanco;
+}
+
+int importaProdutividade(Contexto &c) {
+    return importaArquivo(c, importa::importaProdutividade);
+}
+
+int importaAtestados(Contexto &c) {
+    return importaArquivo(c, importa::importaAtestados);
+}
+
 folha::Exportar exportar(const QString &texto) {
     if (texto == u"produtividade")
         return folha::Exportar::Produtividade;
@@ -404,6 +436,11 @@ const std::vector<Comando> &comandos() {
          QStringLiteral("grava um arquivo de dados do coletor já coletado (tipo 0: produtividade, ponto e "
                         "atestado; 1: produtividade e atestado; 2: ponto)"),
          {QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")}, false, processaColeta},
+        {QStringLiteral("importa-produtividade"), QStringLiteral("importa-produtividade ARQUIVO"),
+         QStringLiteral("importa um arquivo de produtividade: todo ou nada"), {}, false, importaProdutividade},
+        {QStringLiteral("importa-atestados"), QStringLiteral("importa-atestados ARQUIVO"),
+         QStringLiteral("importa um arquivo de atestados; linhas inválidas são listadas e puladas"), {}, false,
+         importaAtestados},
         {QStringLiteral("exporta-folha"),
          QStringLiteral("exporta-folha --turma T --inicio D --fim D --pagamento D "
                         "[--exportar produtividade|lancamentos|ambos] [--pasta PASTA]"),

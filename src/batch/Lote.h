@@ -21,6 +21,7 @@ struct Ambiente {
     QString pastaPrograma; // ends with a separator
     // Time-attendance database names; tests point them at databases of their own.
     QString bancoPonto = QStringLiteral("dravoltaport");
+    QString bancoImportacao;   // empty: the import's own ("dravolta")
     QString bancoFuncionarios; // empty: "emp" + the company code
     QString bibliotecaDriver;  // the collector's driver; empty: beside the executable
 };

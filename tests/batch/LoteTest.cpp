@@ -383,6 +383,73 @@ TEST_F(LoteTerminal, AMissingDriverIsAFailureThatStoresNothing) {
     EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 0);
 }
 
+// ---- the collection product's files
+
+// " " + yyyyMMdd + "hh:mm:ss" + 7 blanks + iButton + " " + order (11) + " " + quantity (11).
+QString linhaProdutividade(const char *data, const char *memoria, int ordem, int qtd) {
+    return QStringLiteral(" %1%2       %3 %4 %5")
+        .arg(QLatin1String(data), QStringLiteral("06:05:12"), QLatin1String(memoria))
+        .arg(ordem, 11, 10, QLatin1Char('0'))
+        .arg(qtd, 11, 10, QLatin1Char('0'));
+}
+
+// " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of the certificate + iButton.
+QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
+    return QStringLiteral(" %1      %2%3").arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
+}
+
+class LoteImporta : public LoteColeta {
+protected:
+    void SetUp() override {
+        LoteColeta::SetUp();
+        if (IsSkipped())
+            return;
+        dravolta = std::make_unique<TimeAttendanceTestDatabase>(data::TimeAttendanceDatabase::Import);
+        ambiente.bancoImportacao = dravolta->name();
+    }
+    void TearDown() override {
+        dravolta.reset();
+        LoteColeta::TearDown();
+    }
+    std::unique_ptr<TimeAttendanceTestDatabase> dravolta;
+};
+
+TEST_F(LoteImporta, ProductivityAndCertificateFilesAreStored) {
+    const Execucao p = lote({"--empresa", "1", "--safra", "2024", "importa-produtividade",
+                             arquivo({linhaProdutividade("20240506", "A1B2C", 12, 5),
+                                      linhaProdutividade("20240506", "C0FFE", 44, 3)})});
+    ASSERT_EQ(p.saida, lote::Feito) << texto(p);
+    EXPECT_EQ(p.resumo.count(u'\n'), 1) << texto(p);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao where idsafra = 2024")), 2);
+
+    const Execucao a = lote({"--empresa", "1", "--safra", "2024", "importa-atestados",
+                             arquivo({linhaAtestado("202405060730", "03052024", "A1B2C"),
+                                      linhaAtestado("202405060730", "31022024", "C0FFE")})});
+    ASSERT_EQ(a.saida, lote::Feito) << texto(a);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbatestado")), 1) << "the invalid line is skipped";
+}
+
+TEST_F(LoteImporta, ABadProductivityFileStoresNothing) {
+    struct Caso {
+        const char *descricao;
+        QStringList linhas;
+    };
+    const Caso casos[] = {
+        {"a date that is no date", {linhaProdutividade("20240506", "A1B2C", 12, 5),
+                                    linhaProdutividade("20240230", "C0FFE", 44, 3)}},
+        {"an order the company has not", {linhaProdutividade("20240506", "A1B2C", 12, 5),
+                                          linhaProdutividade("20240506", "C0FFE", 99, 3)}},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.descricao);
+        const Execucao e = lote({"--empresa", "1", "importa-produtividade", arquivo(caso.linhas)});
+        EXPECT_EQ(e.saida, lote::Recusado) << texto(e);
+        EXPECT_TRUE(e.mensagens.contains(QStringLiteral("Linha 2"))) << texto(e);
+        EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 0);
+        EXPECT_FALSE(serverInTransaction(conn()));
+    }
+}
+
 // ---- the worker import
 
 TEST_F(LoteColeta, WorkersComeFromTheTimeAttendanceCompany) {
