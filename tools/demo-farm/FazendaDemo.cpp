@@ -176,6 +176,9 @@ Resumo producao(db::Connection &c, const Escala &e, const std::vector<Ordem> &li
                               "idempresacolaborador"});
     const std::vector<QDate> dias = diasDeTrabalho(e);
     const QDate fechadoAte(e.safra, 5, 31);
+    // A smaller production than the season holds is spread over all of it.
+    const double capacidade = double(dias.size()) * (e.colaboradores + std::max(5, e.colaboradores / 10));
+    const double parte = std::min(1.0, double(e.producao) / capacidade);
     for (qint64 antes = -1; r.producoes < e.producao && r.producoes != antes;) {
         antes = r.producoes;
         for (const QDate &dia : dias) {
@@ -194,6 +197,8 @@ Resumo producao(db::Connection &c, const Escala &e, const std::vector<Ordem> &li
                                        : kPrimeiroDaPequena + std::max(5, e.colaboradores / 10) - 1;
                 const Operacao &op = kOperacoes[o.operacao];
                 for (int w = primeiro; w <= ultimo && r.producoes < e.producao; ++w) {
+                    if (sorte.generateDouble() >= parte)
+                        continue;
                     if (sorte.bounded(100) < 2) {
                         atestados.add({o.empresa, 0, w, dia, dia.addDays(1), hora(sorte), o.empresa});
                         ++r.atestados;
