@@ -27,6 +27,20 @@ drav::db::ConnectParams principal(const ConfiguracaoBanco &c) {
             .password = DecifraSenha(c.SenhaBanco), .database = c.NomeBanco};
 }
 
+// Today's records of the terminal, when asked for.
+int gravaColetor(const QCommandLineParser &opcoes, const drav::demo::Escala &escala) {
+    if (!opcoes.isSet(QStringLiteral("coletor")))
+        return 0;
+    QFile arquivo(opcoes.value(QStringLiteral("coletor")));
+    if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        diz(QStringLiteral("Não foi possível gravar %1").arg(arquivo.fileName()));
+        return 1;
+    }
+    const QStringList linhas = drav::demo::diaDoColetor(escala, QDate::currentDate());
+    arquivo.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
+    return arquivo.flush() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[]) {
@@ -39,7 +53,8 @@ int main(int argc, char *argv[]) {
                        {QStringLiteral("colaboradores"), QStringLiteral("colaboradores da primeira empresa (padrão: conforme a produção)"), QStringLiteral("N")},
                        {QStringLiteral("safra"), QStringLiteral("ano da safra (padrão 2024)"), QStringLiteral("ANO"), QStringLiteral("2024")},
                        {QStringLiteral("ponto"), QStringLiteral("banco de funcionários do ponto a preencher (ex.: emp001)"), QStringLiteral("BANCO")},
-                       {QStringLiteral("coletor"), QStringLiteral("grava um dia de registros do coletor neste arquivo"), QStringLiteral("ARQUIVO")}});
+                       {QStringLiteral("coletor"), QStringLiteral("grava um dia de registros do coletor neste arquivo"), QStringLiteral("ARQUIVO")},
+                       {QStringLiteral("somente-coletor"), QStringLiteral("só grava o arquivo do coletor, sem tocar no banco")}});
     opcoes.process(app);
 
     drav::demo::Escala escala;
@@ -58,6 +73,8 @@ int main(int argc, char *argv[]) {
         diz(QStringLiteral("--colaboradores pede um número inteiro positivo."));
         return 1;
     }
+    if (opcoes.isSet(QStringLiteral("somente-coletor")))
+        return gravaColetor(opcoes, escala);
     const QString ini = opcoes.value(QStringLiteral("ini"));
     if (ini.isEmpty() || !QFileInfo(ini).isFile()) {
         diz(QStringLiteral("Informe o arquivo de configuração com --ini."));
@@ -90,14 +107,5 @@ int main(int argc, char *argv[]) {
         diz(QStringLiteral("Falha no banco de dados: %1").arg(e.message()));
         return 2;
     }
-    if (opcoes.isSet(QStringLiteral("coletor"))) {
-        QFile arquivo(opcoes.value(QStringLiteral("coletor")));
-        if (!arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            diz(QStringLiteral("Não foi possível gravar %1").arg(arquivo.fileName()));
-            return 1;
-        }
-        const QStringList linhas = drav::demo::diaDoColetor(escala, QDate::currentDate());
-        arquivo.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
-    }
-    return 0;
+    return gravaColetor(opcoes, escala);
 }
