@@ -160,7 +160,13 @@ void abreEmpresa(Contexto &c) {
     c.dados->NomeEmpresaAtual = nome.text(0, 0);
     c.dados->UsuarioAtual = c.dados->ConexaoEmVigor().user;
     if (c.globais.tem(QStringLiteral("safra"))) {
-        c.dados->SafraAtual = inteiro(c.globais.valor(QStringLiteral("safra")));
+        const int safra = inteiro(c.globais.valor(QStringLiteral("safra")));
+        const db::Result existe =
+            bd.query(QStringLiteral("select count(*) from tbsafra where idempresa = :id and idsafra = :s"),
+                     {{QStringLiteral("id"), empresa}, {QStringLiteral("s"), safra}});
+        if (existe.integer(0, 0) == 0)
+            throw Recusa(QStringLiteral("Safra %1 não cadastrada na empresa %2.").arg(safra).arg(empresa));
+        c.dados->SafraAtual = safra;
         return;
     }
     const db::Result safra = bd.query(QStringLiteral("select max(idsafra) from tbsafra where idempresa = :id"),

@@ -220,10 +220,11 @@ protected:
         if (IsSkipped())
             return;
         gravaIni(pasta.path(), database->name());
+        conn().execute(QStringLiteral("INSERT INTO tbsafra (idsafra, descricao, idempresa) VALUES (2024, 'B', 1)"));
         ambiente = {.pastaPrograma = pasta.path() + u'/', .bancoPonto = ponto->name()};
     }
-    QString arquivo(const QStringList &linhas) {
-        const QString caminho = QDir(pasta.path()).filePath(QStringLiteral("COLETA.TXT"));
+    QString arquivo(const QStringList &linhas, const QString &nome = QStringLiteral("COLETA.TXT")) {
+        const QString caminho = QDir(pasta.path()).filePath(nome);
         QFile f(caminho);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write((linhas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1());
@@ -243,7 +244,7 @@ const QStringList kDia{
 
 TEST_F(LoteColeta, AStoredFileBecomesProductionAndPunches) {
     conn().execute(QStringLiteral("INSERT INTO tbsafra (idsafra, descricao, idempresa) VALUES "
-                                  "(2023, 'A', 1), (2024, 'B', 1), (2030, 'OUTRA', 7)"));
+                                  "(2023, 'A', 1), (2030, 'OUTRA', 7)"));
     const Execucao e = lote({"--empresa", "1", "processa-coleta", arquivo(kDia)});
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
@@ -283,6 +284,7 @@ TEST_F(LoteColeta, ABadFileStoresNothing) {
     const QString ruim = arquivo(kDia + QStringList{linhaColetada("20241306070000", '4', "00003")});
     const Caso casos[] = {
         {"a line whose date is no date", {"--empresa", "1", "processa-coleta", ruim}},
+        {"a harvest the company has not", {"--empresa", "1", "--safra", "2019", "processa-coleta", arquivo(kDia, "BOM.TXT")}},
         {"no such file", {"--empresa", "1", "processa-coleta", pasta.path() + "/nada.txt"}},
         {"no file", {"--empresa", "1", "processa-coleta"}},
         {"type out of range", {"--empresa", "1", "processa-coleta", ruim, "--tipo", "3"}},
