@@ -34,7 +34,8 @@ QString paraTerminal(QString texto) {
 // Input the run refuses before anything is stored or written.
 class Recusa : public std::runtime_error {
 public:
-    explicit Recusa(const QString &mensagem) : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
+    explicit Recusa(const QString &mensagem)
+        : std::runtime_error(mensagem.toStdString()), mensagem_(mensagem) {}
     const QString &mensagem() const { return mensagem_; }
 
 private:
@@ -90,7 +91,9 @@ struct Palavras {
     bool ajuda = false;
 
     bool tem(const QString &nome) const { return opcoes.contains(nome); }
-    QString valor(const QString &nome, const QString &padrao = {}) const { return opcoes.value(nome, padrao); }
+    QString valor(const QString &nome, const QString &padrao = {}) const {
+        return opcoes.value(nome, padrao);
+    }
 };
 
 int inteiro(const QString &texto) {
@@ -169,8 +172,9 @@ void abreEmpresa(Contexto &c) {
         c.dados->SafraAtual = safra;
         return;
     }
-    const db::Result safra = bd.query(QStringLiteral("select max(idsafra) from tbsafra where idempresa = :id"),
-                                      {{QStringLiteral("id"), empresa}});
+    const db::Result safra =
+        bd.query(QStringLiteral("select max(idsafra) from tbsafra where idempresa = :id"),
+                 {{QStringLiteral("id"), empresa}});
     c.dados->SafraAtual = int(safra.integer(0, 0));
 }
 
@@ -206,13 +210,15 @@ coleta::OpcoesColeta opcoesColeta(Contexto &c) {
 
 // Stores the lines; `copia`, when given, is the collected file to keep in
 // Backup once the main database's part is stored.
-int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opcoes, const QString &copia = {}) {
+int gravaLinhas(Contexto &c, const QStringList &linhas, coleta::OpcoesColeta opcoes,
+                const QString &copia = {}) {
     // A line that cannot be read refuses the whole file before anything is written.
     coleta::separaLinhas(linhas);
     TdmDados &d = *c.dados;
     opcoes.empresa = d.EmpresaAtual;
     opcoes.safra = d.SafraAtual;
-    opcoes.ponto = coleta::conexaoPonto(d.ServidorDravolta, d.UsuarioDravolta, d.SenhaDravolta, d.PortaDravolta);
+    opcoes.ponto =
+        coleta::conexaoPonto(d.ServidorDravolta, d.UsuarioDravolta, d.SenhaDravolta, d.PortaDravolta);
     opcoes.ponto.database = c.ambiente.bancoPonto;
     const coleta::ResultadoColeta r = coleta::gravaColeta(d.ConexaoBD, linhas, opcoes);
     if (r.resumo.principalGravado && !copia.isEmpty())
@@ -236,8 +242,9 @@ int processaColeta(Contexto &c) {
 }
 
 std::unique_ptr<collector::CollectorDriver> carregaDriver(const Contexto &c) {
-    const QString biblioteca = c.ambiente.bibliotecaDriver.isEmpty() ? collector::CollectorDriver::defaultLibraryPath()
-                                                                     : c.ambiente.bibliotecaDriver;
+    const QString biblioteca = c.ambiente.bibliotecaDriver.isEmpty()
+                                   ? collector::CollectorDriver::defaultLibraryPath()
+                                   : c.ambiente.bibliotecaDriver;
     return std::make_unique<collector::CollectorDriver>(biblioteca);
 }
 
@@ -267,7 +274,7 @@ int coletaDoTerminal(Contexto &c) {
 }
 
 using Importacao = importa::ResultadoImportacao (*)(db::Connection &, const QStringList &,
-                                                   const importa::OpcoesImportacao &);
+                                                    const importa::OpcoesImportacao &);
 
 // A refused line stores nothing and is the file's fault; any other failure
 // is the database's.
@@ -308,12 +315,12 @@ folha::Exportar exportar(const QString &texto) {
 }
 
 int exportaFolha(Contexto &c) {
-    folha::FiltroExportacao filtro{.turma = inteiro(c.obrigatoria(QStringLiteral("turma"))),
-                                   .inicio = data(c.obrigatoria(QStringLiteral("inicio"))),
-                                   .fim = data(c.obrigatoria(QStringLiteral("fim"))),
-                                   .pagamento = data(c.obrigatoria(QStringLiteral("pagamento"))),
-                                   .exportar = exportar(c.comando.valor(QStringLiteral("exportar"),
-                                                                        QStringLiteral("produtividade")))};
+    folha::FiltroExportacao filtro{
+        .turma = inteiro(c.obrigatoria(QStringLiteral("turma"))),
+        .inicio = data(c.obrigatoria(QStringLiteral("inicio"))),
+        .fim = data(c.obrigatoria(QStringLiteral("fim"))),
+        .pagamento = data(c.obrigatoria(QStringLiteral("pagamento"))),
+        .exportar = exportar(c.comando.valor(QStringLiteral("exportar"), QStringLiteral("produtividade")))};
     QString pasta = c.comando.valor(QStringLiteral("pasta"), c.ambiente.pastaPrograma);
     if (!pasta.endsWith(u'/'))
         pasta += u'/';
@@ -332,7 +339,8 @@ int exportaFolha(Contexto &c) {
 QString nomesDosFiltros(const relatorios::EntradaRelatorio &e) {
     QStringList nomes;
     for (const relatorios::Filtro &f : e.filtros)
-        nomes << (f.condicao.isEmpty() ? QStringLiteral("--%1").arg(f.nome) : QStringLiteral("[--%1]").arg(f.nome));
+        nomes << (f.condicao.isEmpty() ? QStringLiteral("--%1").arg(f.nome)
+                                       : QStringLiteral("[--%1]").arg(f.nome));
     return nomes.join(u' ');
 }
 
@@ -371,7 +379,8 @@ int relatorio(Contexto &c) {
         throw Recusa(QStringLiteral("Informe o nome do relatório (veja: relatorios)."));
     const relatorios::EntradaRelatorio *entrada = relatorios::entradaRelatorio(c.comando.argumentos.first());
     if (!entrada)
-        throw Recusa(QStringLiteral("Relatório %1 não existe (veja: relatorios).").arg(c.comando.argumentos.first()));
+        throw Recusa(
+            QStringLiteral("Relatório %1 não existe (veja: relatorios).").arg(c.comando.argumentos.first()));
     const QString pdf = c.obrigatoria(QStringLiteral("pdf"));
     const QVariantMap filtros = filtrosDoRelatorio(c, *entrada);
     abreEmpresa(c);
@@ -395,8 +404,8 @@ int integraColaboradores(Contexto &c) {
         throw Recusa(QStringLiteral("Código de empresa '%1' inválido.").arg(codigo));
     abreEmpresa(c);
     TdmDados &d = *c.dados;
-    db::ConnectParams params = coleta::conexaoPonto(d.ServidorDravolta, d.UsuarioDravolta, d.SenhaDravolta,
-                                                    d.PortaDravolta);
+    db::ConnectParams params =
+        coleta::conexaoPonto(d.ServidorDravolta, d.UsuarioDravolta, d.SenhaDravolta, d.PortaDravolta);
     params.database = c.ambiente.bancoFuncionarios.isEmpty() ? *banco : c.ambiente.bancoFuncionarios;
     db::Connection ponto;
     ponto.connect(params);
@@ -418,47 +427,71 @@ struct Comando {
     QString nome;
     QString uso;
     QString descricao;
-    QStringList opcoes; // the options it takes; empty with `livres`
+    QStringList opcoes;  // the options it takes; empty with `livres`
     bool livres = false; // takes any option (a report's filters)
     int (*roda)(Contexto &) = nullptr;
 };
 
 const std::vector<Comando> &comandos() {
     static const std::vector<Comando> lista{
-        {QStringLiteral("cria-banco"), QStringLiteral("cria-banco"),
+        {QStringLiteral("cria-banco"),
+         QStringLiteral("cria-banco"),
          QStringLiteral("cria o banco de dados do arquivo de configuração, com tabelas, dados iniciais e "
                         "cidades, quando ainda não existe"),
-         {}, false, criaBanco},
-        {QStringLiteral("integra-colaboradores"), QStringLiteral("integra-colaboradores --codigo 001"),
+         {},
+         false,
+         criaBanco},
+        {QStringLiteral("integra-colaboradores"),
+         QStringLiteral("integra-colaboradores --codigo 001"),
          QStringLiteral("integra os funcionários do ponto (emp<código>) como colaboradores da empresa"),
-         {QStringLiteral("codigo")}, false, integraColaboradores},
+         {QStringLiteral("codigo")},
+         false,
+         integraColaboradores},
         {QStringLiteral("coleta"),
          QStringLiteral("coleta --porta N [--tipo 0|1|2] [--inicio dd/mm/aaaa --fim dd/mm/aaaa]"),
          QStringLiteral("coleta os dados do coletor na porta COM N e os grava, como \"&Coletar Dados\""),
-         {QStringLiteral("porta"), QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")}, false,
+         {QStringLiteral("porta"), QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")},
+         false,
          coletaDoTerminal},
         {QStringLiteral("processa-coleta"),
          QStringLiteral("processa-coleta ARQUIVO [--tipo 0|1|2] [--inicio dd/mm/aaaa --fim dd/mm/aaaa]"),
          QStringLiteral("grava um arquivo de dados do coletor já coletado (tipo 0: produtividade, ponto e "
                         "atestado; 1: produtividade e atestado; 2: ponto)"),
-         {QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")}, false, processaColeta},
-        {QStringLiteral("importa-produtividade"), QStringLiteral("importa-produtividade ARQUIVO"),
-         QStringLiteral("importa um arquivo de produtividade: todo ou nada"), {}, false, importaProdutividade},
-        {QStringLiteral("importa-atestados"), QStringLiteral("importa-atestados ARQUIVO"),
-         QStringLiteral("importa um arquivo de atestados; linhas inválidas são listadas e puladas"), {}, false,
+         {QStringLiteral("tipo"), QStringLiteral("inicio"), QStringLiteral("fim")},
+         false,
+         processaColeta},
+        {QStringLiteral("importa-produtividade"),
+         QStringLiteral("importa-produtividade ARQUIVO"),
+         QStringLiteral("importa um arquivo de produtividade: todo ou nada"),
+         {},
+         false,
+         importaProdutividade},
+        {QStringLiteral("importa-atestados"),
+         QStringLiteral("importa-atestados ARQUIVO"),
+         QStringLiteral("importa um arquivo de atestados; linhas inválidas são listadas e puladas"),
+         {},
+         false,
          importaAtestados},
         {QStringLiteral("exporta-folha"),
          QStringLiteral("exporta-folha --turma T --inicio D --fim D --pagamento D "
                         "[--exportar produtividade|lancamentos|ambos] [--pasta PASTA]"),
          QStringLiteral("gera o arquivo da folha de pagamento na pasta do programa ou em --pasta"),
-         {QStringLiteral("turma"), QStringLiteral("inicio"), QStringLiteral("fim"), QStringLiteral("pagamento"),
-          QStringLiteral("exportar"), QStringLiteral("pasta")},
-         false, exportaFolha},
-        {QStringLiteral("relatorios"), QStringLiteral("relatorios"),
-         QStringLiteral("lista os relatórios com os filtros de cada um ([--filtro]: opcional)"), {}, false,
+         {QStringLiteral("turma"), QStringLiteral("inicio"), QStringLiteral("fim"),
+          QStringLiteral("pagamento"), QStringLiteral("exportar"), QStringLiteral("pasta")},
+         false,
+         exportaFolha},
+        {QStringLiteral("relatorios"),
+         QStringLiteral("relatorios"),
+         QStringLiteral("lista os relatórios com os filtros de cada um ([--filtro]: opcional)"),
+         {},
+         false,
          listaRelatorios},
-        {QStringLiteral("relatorio"), QStringLiteral("relatorio NOME --pdf ARQUIVO [--filtro valor ...]"),
-         QStringLiteral("imprime um relatório em PDF; datas dd/mm/aaaa"), {}, true, relatorio},
+        {QStringLiteral("relatorio"),
+         QStringLiteral("relatorio NOME --pdf ARQUIVO [--filtro valor ...]"),
+         QStringLiteral("imprime um relatório em PDF; datas dd/mm/aaaa"),
+         {},
+         true,
+         relatorio},
     };
     return lista;
 }
@@ -471,8 +504,9 @@ const Comando *comando(const QString &nome) {
 }
 
 void ajudaGeral(QTextStream &saida) {
-    saida << QStringLiteral("Uso: dravtolvera-lote [--ini ARQUIVO] [--empresa N] [--safra N] COMANDO [opções]\n\n"
-                            "Comandos:\n");
+    saida << QStringLiteral(
+        "Uso: dravtolvera-lote [--ini ARQUIVO] [--empresa N] [--safra N] COMANDO [opções]\n\n"
+        "Comandos:\n");
     for (const Comando &c : comandos())
         saida << QStringLiteral("  %1\n      %2\n").arg(c.uso, c.descricao);
     saida << QStringLiteral("\n--help depois do comando mostra a ajuda dele.\n"
@@ -506,11 +540,13 @@ void confereOpcoes(const Comando &cmd, const Palavras &palavras, const QStringLi
         if (!cmd.livres && !cmd.opcoes.contains(o.key()))
             throw Recusa(QStringLiteral("Opção --%1 desconhecida em %2.").arg(o.key(), cmd.nome));
     for (auto o = globais.cbegin(); o != globais.cend(); ++o)
-        if (!QStringList{QStringLiteral("ini"), QStringLiteral("empresa"), QStringLiteral("safra")}.contains(*o))
+        if (!QStringList{QStringLiteral("ini"), QStringLiteral("empresa"), QStringLiteral("safra")}.contains(
+                *o))
             throw Recusa(QStringLiteral("Opção --%1 desconhecida.").arg(*o));
 }
 
-int roda(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo, QTextStream &mensagens) {
+int roda(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo,
+         QTextStream &mensagens) {
     Contexto c{.ambiente = ambiente, .resumo = resumo, .mensagens = mensagens};
     const int posicao = separa(argumentos, 0, true, c.globais);
     if (posicao >= argumentos.size()) {
@@ -533,7 +569,8 @@ int roda(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &r
 
 } // namespace
 
-int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo, QTextStream &mensagens) {
+int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo,
+            QTextStream &mensagens) {
     InstalaDialogos dialogos(mensagens);
     try {
         return roda(argumentos, ambiente, resumo, mensagens);

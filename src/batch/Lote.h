@@ -28,6 +28,7 @@ struct Ambiente {
 
 // Runs one command line (without the program name). Messages go to
 // `mensagens`, the one-line summary to `resumo`.
-int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo, QTextStream &mensagens);
+int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo,
+            QTextStream &mensagens);
 
 } // namespace drav::lote

@@ -32,11 +32,14 @@ protected:
     Execucao lote(const QStringList &argumentos) {
         return executaLote(argumentos, {.pastaPrograma = pasta.path() + u'/'});
     }
-    QString exportado() const { return QDir(pasta.path()).filePath(QStringLiteral("Exporta_3-05072010.TXT")); }
+    QString exportado() const {
+        return QDir(pasta.path()).filePath(QStringLiteral("Exporta_3-05072010.TXT"));
+    }
 };
 
-const QStringList kExportaJunho{"--empresa", "1",        "exporta-folha", "--turma", "3",        "--inicio",
-                                "01/06/2010", "--fim", "30/06/2010",  "--pagamento", "05/07/2010"};
+const QStringList kExportaJunho{"--empresa",  "1",           "exporta-folha", "--turma",
+                                "3",          "--inicio",    "01/06/2010",    "--fim",
+                                "30/06/2010", "--pagamento", "05/07/2010"};
 
 TEST_F(LoteFolha, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     const Execucao geral = lote({"--help"});
@@ -194,12 +197,15 @@ TEST_F(LoteRelatorios, RefusedReportsWriteNoPdf) {
         QString mensagem;
     };
     const Caso casos[] = {
-        {"unknown report", {"--empresa", "1", "relatorio", "TFrNada", "--pdf", pdf},
+        {"unknown report",
+         {"--empresa", "1", "relatorio", "TFrNada", "--pdf", pdf},
          QStringLiteral("Relatório TFrNada não existe")},
         {"no pdf", {"--empresa", "1", "relatorio", "TFrTurma"}, QStringLiteral("Falta a opção --pdf.")},
-        {"filter it does not take", {"--empresa", "1", "relatorio", "TFrTurma", "--pdf", pdf, "--turma", "3"},
+        {"filter it does not take",
+         {"--empresa", "1", "relatorio", "TFrTurma", "--pdf", pdf, "--turma", "3"},
          QStringLiteral("O relatório TFrTurma não tem o filtro --turma.")},
-        {"empty", {"--empresa", "2", "relatorio", "TFrVariedade", "--pdf", pdf},
+        {"empty",
+         {"--empresa", "2", "relatorio", "TFrVariedade", "--pdf", pdf},
          relatorios::entradaRelatorio(QStringLiteral("TFrVariedade"))->vazio()},
     };
     for (const Caso &caso : casos) {
@@ -220,7 +226,8 @@ protected:
         if (IsSkipped())
             return;
         gravaIni(pasta.path(), database->name());
-        conn().execute(QStringLiteral("INSERT INTO tbsafra (idsafra, descricao, idempresa) VALUES (2024, 'B', 1)"));
+        conn().execute(
+            QStringLiteral("INSERT INTO tbsafra (idsafra, descricao, idempresa) VALUES (2024, 'B', 1)"));
         ambiente = {.pastaPrograma = pasta.path() + u'/', .bancoPonto = ponto->name()};
     }
     QString arquivo(const QStringList &linhas, const QString &nome = QStringLiteral("COLETA.TXT")) {
@@ -249,7 +256,8 @@ TEST_F(LoteColeta, AStoredFileBecomesProductionAndPunches) {
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
     EXPECT_EQ(e.resumo.count(u'\n'), 1) << texto(e);
-    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao where idsafra = 2024 and idempresa = 1")), 1)
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao where idsafra = 2024 and idempresa = 1")),
+              1)
         << "the company's latest harvest";
     EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), 2);
 }
@@ -268,8 +276,8 @@ TEST_F(LoteColeta, TypeAndPeriodChooseWhatIsStored) {
         SCOPED_TRACE(caso.opcoes.join(u' ').toStdString());
         conn().execute(QStringLiteral("delete from tbproducao"));
         ponto->connection().execute(QStringLiteral("delete from capt"));
-        const Execucao e =
-            lote(QStringList{"--empresa", "1", "--safra", "2024", "processa-coleta", arquivo(kDia)} + caso.opcoes);
+        const Execucao e = lote(
+            QStringList{"--empresa", "1", "--safra", "2024", "processa-coleta", arquivo(kDia)} + caso.opcoes);
         ASSERT_EQ(e.saida, lote::Feito) << texto(e);
         EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), caso.producoes);
         EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), caso.pontos);
@@ -284,7 +292,8 @@ TEST_F(LoteColeta, ABadFileStoresNothing) {
     const QString ruim = arquivo(kDia + QStringList{linhaColetada("20241306070000", '4', "00003")});
     const Caso casos[] = {
         {"a line whose date is no date", {"--empresa", "1", "processa-coleta", ruim}},
-        {"a harvest the company has not", {"--empresa", "1", "--safra", "2019", "processa-coleta", arquivo(kDia, "BOM.TXT")}},
+        {"a harvest the company has not",
+         {"--empresa", "1", "--safra", "2019", "processa-coleta", arquivo(kDia, "BOM.TXT")}},
         {"no such file", {"--empresa", "1", "processa-coleta", pasta.path() + "/nada.txt"}},
         {"no file", {"--empresa", "1", "processa-coleta"}},
         {"type out of range", {"--empresa", "1", "processa-coleta", ruim, "--tipo", "3"}},
@@ -305,7 +314,8 @@ TEST_F(LoteColeta, AMissingTimeAttendanceDatabaseIsAFailureAfterTheProductionWas
     const Execucao e = lote({"--empresa", "1", "--safra", "2024", "processa-coleta", arquivo(kDia)});
 
     EXPECT_EQ(e.saida, lote::FalhaBanco) << texto(e);
-    EXPECT_TRUE(e.mensagens.contains(QStringLiteral("A produtividade e os atestados foram gravados."))) << texto(e);
+    EXPECT_TRUE(e.mensagens.contains(QStringLiteral("A produtividade e os atestados foram gravados.")))
+        << texto(e);
     EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 1);
     EXPECT_FALSE(serverInTransaction(conn()));
 }
@@ -318,11 +328,14 @@ protected:
         LoteColeta::SetUp();
         if (IsSkipped())
             return;
-        ambiente.bibliotecaDriver = QDir(pasta.path()).filePath(collector::CollectorDriver::libraryFileName());
+        ambiente.bibliotecaDriver =
+            QDir(pasta.path()).filePath(collector::CollectorDriver::libraryFileName());
         ASSERT_TRUE(QFile::copy(QStringLiteral(MINIDRAV_LIBRARY), ambiente.bibliotecaDriver));
-        simulador = std::make_unique<terminalsim::TerminalSimulator>(std::vector<collector::Record>{
-            {"20240506060000", '3', "00012"}, {"20240506060510", 'F', "A1B2C"}, {"20240506060512", '4', "00005"},
-            {"20240506061000", 'F', "7A7A7"}});
+        simulador = std::make_unique<terminalsim::TerminalSimulator>(
+            std::vector<collector::Record>{{"20240506060000", '3', "00012"},
+                                           {"20240506060510", 'F', "A1B2C"},
+                                           {"20240506060512", '4', "00005"},
+                                           {"20240506061000", 'F', "7A7A7"}});
         const std::string dispositivo = simulador->openPseudoTerminal();
         QFile cfg(QDir(pasta.path()).filePath(QStringLiteral("minidrav.cfg")));
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
@@ -337,7 +350,8 @@ protected:
         LoteColeta::TearDown();
     }
     QStringList copias() const {
-        return QDir(pasta.filePath(QStringLiteral("Backup"))).entryList({QStringLiteral("COLETA *")}, QDir::Files);
+        return QDir(pasta.filePath(QStringLiteral("Backup")))
+            .entryList({QStringLiteral("COLETA *")}, QDir::Files);
     }
 
     std::unique_ptr<terminalsim::TerminalSimulator> simulador;
@@ -347,7 +361,9 @@ TEST_F(LoteTerminal, CollectsStoresAndKeepsACopy) {
     const Execucao e = lote({"--empresa", "1", "--safra", "2024", "coleta", "--porta", "10"});
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
-    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao where idordem = 12 and idcolaborador = 10")), 1);
+    EXPECT_EQ(
+        conta(QStringLiteral("select count(*) from tbproducao where idordem = 12 and idcolaborador = 10")),
+        1);
     EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt where empresa = '007'")), 1);
     EXPECT_EQ(copias().size(), 1);
 }
@@ -361,9 +377,13 @@ TEST_F(LoteTerminal, ATerminalThatDoesNotAnswerOrABadPortStoresNothing) {
     };
     simulador->setSilent(true);
     const Caso casos[] = {
-        {"silent terminal", {"--empresa", "1", "coleta", "--porta", "10"}, lote::FalhaBanco,
+        {"silent terminal",
+         {"--empresa", "1", "coleta", "--porta", "10"},
+         lote::FalhaBanco,
          coleta::mensagemStatus(collector::status::NoAnswer)},
-        {"port zero", {"--empresa", "1", "coleta", "--porta", "0"}, lote::Recusado,
+        {"port zero",
+         {"--empresa", "1", "coleta", "--porta", "0"},
+         lote::Recusado,
          QStringLiteral("Porta COM0 inválida.")},
         {"no port", {"--empresa", "1", "coleta"}, lote::Recusado, QStringLiteral("Falta a opção --porta.")},
     };
@@ -397,7 +417,8 @@ QString linhaProdutividade(const char *data, const char *memoria, int ordem, int
 
 // " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of the certificate + iButton.
 QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
-    return QStringLiteral(" %1      %2%3").arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
+    return QStringLiteral(" %1      %2%3")
+        .arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
 }
 
 class LoteImporta : public LoteColeta {
@@ -437,10 +458,10 @@ TEST_F(LoteImporta, ABadProductivityFileStoresNothing) {
         QStringList linhas;
     };
     const Caso casos[] = {
-        {"a date that is no date", {linhaProdutividade("20240506", "A1B2C", 12, 5),
-                                    linhaProdutividade("20240230", "C0FFE", 44, 3)}},
-        {"an order the company has not", {linhaProdutividade("20240506", "A1B2C", 12, 5),
-                                          linhaProdutividade("20240506", "C0FFE", 99, 3)}},
+        {"a date that is no date",
+         {linhaProdutividade("20240506", "A1B2C", 12, 5), linhaProdutividade("20240230", "C0FFE", 44, 3)}},
+        {"an order the company has not",
+         {linhaProdutividade("20240506", "A1B2C", 12, 5), linhaProdutividade("20240506", "C0FFE", 99, 3)}},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.descricao);
@@ -456,26 +477,31 @@ TEST_F(LoteImporta, ABadProductivityFileStoresNothing) {
 
 TEST_F(LoteColeta, WorkersComeFromTheTimeAttendanceCompany) {
     TimeAttendanceTestDatabase empresa(data::TimeAttendanceDatabase::Company);
-    empresa.connection().execute(QStringLiteral("INSERT INTO arquivo (des_docto, nom_user, memoria, provisorio) "
-                                                "VALUES ('0010', 'jose novo', 'A1B2C', 0), ('0099', 'lia', 'FF', 0)"));
+    empresa.connection().execute(
+        QStringLiteral("INSERT INTO arquivo (des_docto, nom_user, memoria, provisorio) "
+                       "VALUES ('0010', 'jose novo', 'A1B2C', 0), ('0099', 'lia', 'FF', 0)"));
     ambiente.bancoFuncionarios = empresa.name();
     const Execucao e = lote({"--empresa", "1", "integra-colaboradores", "--codigo", "001"});
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
     EXPECT_EQ(e.resumo, QStringLiteral("Colaboradores integrados: 1 incluídos, 1 atualizados.\n"));
-    EXPECT_EQ(conn().query(QStringLiteral("select nome from tbcolaborador where idempresa = 1 and "
-                                          "idcolaborador = 99")).text(0, 0),
+    EXPECT_EQ(conn()
+                  .query(QStringLiteral("select nome from tbcolaborador where idempresa = 1 and "
+                                        "idcolaborador = 99"))
+                  .text(0, 0),
               QStringLiteral("LIA"));
 }
 
 TEST_F(LoteColeta, ABadWorkerNumberImportsNobody) {
     TimeAttendanceTestDatabase empresa(data::TimeAttendanceDatabase::Company);
-    empresa.connection().execute(QStringLiteral("INSERT INTO arquivo (des_docto, nom_user, memoria, provisorio) "
-                                                "VALUES ('0099', 'lia', 'FF', 0), ('12A', 'rui', 'EE', 0)"));
+    empresa.connection().execute(
+        QStringLiteral("INSERT INTO arquivo (des_docto, nom_user, memoria, provisorio) "
+                       "VALUES ('0099', 'lia', 'FF', 0), ('12A', 'rui', 'EE', 0)"));
     ambiente.bancoFuncionarios = empresa.name();
     const qint64 antes = conta(QStringLiteral("select count(*) from tbcolaborador"));
-    for (const QStringList &args : {QStringList{"--empresa", "1", "integra-colaboradores", "--codigo", "001"},
-                                    QStringList{"--empresa", "1", "integra-colaboradores", "--codigo", "0;1"}}) {
+    for (const QStringList &args :
+         {QStringList{"--empresa", "1", "integra-colaboradores", "--codigo", "001"},
+          QStringList{"--empresa", "1", "integra-colaboradores", "--codigo", "0;1"}}) {
         const Execucao e = lote(args);
         EXPECT_EQ(e.saida, lote::Recusado) << texto(e);
         EXPECT_EQ(conta(QStringLiteral("select count(*) from tbcolaborador")), antes);
@@ -497,8 +523,10 @@ protected:
             admin.execute(QStringLiteral("DROP DATABASE IF EXISTS `%1`").arg(banco));
     }
     bool existe() {
-        return admin.query(QStringLiteral("select count(*) from information_schema.schemata where schema_name = :b"),
-                           {{QStringLiteral("b"), banco}})
+        return admin
+                   .query(QStringLiteral(
+                              "select count(*) from information_schema.schemata where schema_name = :b"),
+                          {{QStringLiteral("b"), banco}})
                    .integer(0, 0) == 1;
     }
     Execucao lote(const QStringList &argumentos) {
@@ -516,11 +544,14 @@ TEST_F(LoteCriaBanco, CreatesTheDatabaseOnceWithItsTablesAndCities) {
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
     EXPECT_EQ(e.resumo, QStringLiteral("Banco de dados %1 criado.\n").arg(banco));
-    EXPECT_EQ(admin.query(QStringLiteral("select count(*) from information_schema.tables where table_schema = :b"),
-                          {{QStringLiteral("b"), banco}})
-                  .integer(0, 0),
-              41);
-    EXPECT_GT(admin.query(QStringLiteral("select count(*) from `%1`.tbcidade").arg(banco)).integer(0, 0), 5000);
+    EXPECT_EQ(
+        admin
+            .query(QStringLiteral("select count(*) from information_schema.tables where table_schema = :b"),
+                   {{QStringLiteral("b"), banco}})
+            .integer(0, 0),
+        41);
+    EXPECT_GT(admin.query(QStringLiteral("select count(*) from `%1`.tbcidade").arg(banco)).integer(0, 0),
+              5000);
 
     const Execucao outra = lote({"cria-banco"});
     EXPECT_EQ(outra.saida, lote::Feito) << texto(outra);

@@ -44,9 +44,11 @@ TEST_F(FazendaDemoTest, WritesTheProductionAskedForOnRowsThatExist) {
     EXPECT_EQ(conta("select count(*) from tbcolaborador c left join tbturma t on t.idturma = c.idturma and "
                     "t.idempresa = c.idempresa where t.idturma is null"),
               0);
-    EXPECT_EQ(conta("select count(distinct memoria) from tbcolaborador"), conta("select count(*) from tbcolaborador"));
+    EXPECT_EQ(conta("select count(distinct memoria) from tbcolaborador"),
+              conta("select count(*) from tbcolaborador"));
     EXPECT_GT(conta("select count(*) from tbproducao where status = 'F'"), 0);
-    EXPECT_GT(conta("select count(*) from tbproducao where status = 'A'"), conta("select count(*) from tbproducao where status = 'F'"));
+    EXPECT_GT(conta("select count(*) from tbproducao where status = 'A'"),
+              conta("select count(*) from tbproducao where status = 'F'"));
     EXPECT_EQ(conta("select count(*) from tbproducao where dayofweek(data) = 1"), 0) << "no work on Sundays";
     EXPECT_FALSE(serverInTransaction(conn()));
 }
@@ -54,7 +56,8 @@ TEST_F(FazendaDemoTest, WritesTheProductionAskedForOnRowsThatExist) {
 TEST_F(FazendaDemoTest, TheSameSeedGivesTheSameFarm) {
     const demo::Escala escala{.producao = 800, .colaboradores = 40, .semente = 7};
     demo::geraFazenda(conn(), escala);
-    const QString soma = QStringLiteral("select concat(count(*), '/', sum(qtdunit), '/', max(hora)) from tbproducao");
+    const QString soma =
+        QStringLiteral("select concat(count(*), '/', sum(qtdunit), '/', max(hora)) from tbproducao");
     const QString primeira = conn().query(soma).text(0, 0);
 
     TestDatabase outra;

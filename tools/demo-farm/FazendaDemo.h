@@ -15,9 +15,9 @@
 namespace drav::demo {
 
 struct Escala {
-    qint64 producao = 20000;  // production rows
-    int colaboradores = 240;  // workers of the first company
-    int safra = 2024;         // the season: May to September of this year
+    qint64 producao = 20000; // production rows
+    int colaboradores = 240; // workers of the first company
+    int safra = 2024;        // the season: May to September of this year
     quint32 semente = 1;
 };
 

@@ -23,8 +23,11 @@ void diz(const QString &texto) {
 }
 
 drav::db::ConnectParams principal(const ConfiguracaoBanco &c) {
-    return {.host = c.ServidorBanco, .port = c.PortaBanco, .user = c.UsuarioBanco,
-            .password = DecifraSenha(c.SenhaBanco), .database = c.NomeBanco};
+    return {.host = c.ServidorBanco,
+            .port = c.PortaBanco,
+            .user = c.UsuarioBanco,
+            .password = DecifraSenha(c.SenhaBanco),
+            .database = c.NomeBanco};
 }
 
 // Today's records of the terminal, when asked for.
@@ -46,21 +49,35 @@ int gravaColetor(const QCommandLineParser &opcoes, const drav::demo::Escala &esc
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     QCommandLineParser opcoes;
-    opcoes.setApplicationDescription(QStringLiteral("Gera uma fazenda de demonstração no banco do arquivo de configuração."));
+    opcoes.setApplicationDescription(
+        QStringLiteral("Gera uma fazenda de demonstração no banco do arquivo de configuração."));
     opcoes.addHelpOption();
-    opcoes.addOptions({{QStringLiteral("ini"), QStringLiteral("arquivo de configuração (BdMysql.ini)"), QStringLiteral("ARQUIVO")},
-                       {QStringLiteral("producao"), QStringLiteral("linhas de produção (padrão 20000)"), QStringLiteral("N"), QStringLiteral("20000")},
-                       {QStringLiteral("colaboradores"), QStringLiteral("colaboradores da primeira empresa (padrão: conforme a produção)"), QStringLiteral("N")},
-                       {QStringLiteral("safra"), QStringLiteral("ano da safra (padrão 2024)"), QStringLiteral("ANO"), QStringLiteral("2024")},
-                       {QStringLiteral("ponto"), QStringLiteral("banco de funcionários do ponto a preencher (ex.: emp001)"), QStringLiteral("BANCO")},
-                       {QStringLiteral("coletor"), QStringLiteral("grava um dia de registros do coletor neste arquivo"), QStringLiteral("ARQUIVO")},
-                       {QStringLiteral("somente-coletor"), QStringLiteral("só grava o arquivo do coletor, sem tocar no banco")}});
+    opcoes.addOptions(
+        {{QStringLiteral("ini"), QStringLiteral("arquivo de configuração (BdMysql.ini)"),
+          QStringLiteral("ARQUIVO")},
+         {QStringLiteral("producao"), QStringLiteral("linhas de produção (padrão 20000)"),
+          QStringLiteral("N"), QStringLiteral("20000")},
+         {QStringLiteral("colaboradores"),
+          QStringLiteral("colaboradores da primeira empresa (padrão: conforme a produção)"),
+          QStringLiteral("N")},
+         {QStringLiteral("safra"), QStringLiteral("ano da safra (padrão 2024)"), QStringLiteral("ANO"),
+          QStringLiteral("2024")},
+         {QStringLiteral("ponto"), QStringLiteral("banco de funcionários do ponto a preencher (ex.: emp001)"),
+          QStringLiteral("BANCO")},
+         {QStringLiteral("coletor"), QStringLiteral("grava um dia de registros do coletor neste arquivo"),
+          QStringLiteral("ARQUIVO")},
+         {QStringLiteral("somente-coletor"),
+          QStringLiteral("só grava o arquivo do coletor, sem tocar no banco")}});
     opcoes.process(app);
 
     drav::demo::Escala escala;
     bool ok = true;
     escala.producao = opcoes.value(QStringLiteral("producao")).toLongLong(&ok);
-    const bool okSafra = [&] { bool b = false; escala.safra = opcoes.value(QStringLiteral("safra")).toInt(&b); return b; }();
+    const bool okSafra = [&] {
+        bool b = false;
+        escala.safra = opcoes.value(QStringLiteral("safra")).toInt(&b);
+        return b;
+    }();
     if (!ok || escala.producao < 0 || !okSafra) {
         diz(QStringLiteral("--producao e --safra pedem números inteiros."));
         return 1;
@@ -87,8 +104,9 @@ int main(int argc, char *argv[]) {
         drav::db::Connection conexao;
         conexao.connect(principal(config));
         const drav::demo::Resumo r = drav::demo::geraFazenda(conexao, escala);
-        diz(QStringLiteral("Fazenda de demonstração: %1 colaboradores, %2 ordens, %3 produções, %4 atestados, "
-                           "%5 lançamentos em %6 s.")
+        diz(QStringLiteral(
+                "Fazenda de demonstração: %1 colaboradores, %2 ordens, %3 produções, %4 atestados, "
+                "%5 lançamentos em %6 s.")
                 .arg(r.colaboradores)
                 .arg(r.ordens)
                 .arg(r.producoes)
@@ -96,8 +114,10 @@ int main(int argc, char *argv[]) {
                 .arg(r.lancamentos)
                 .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1));
         if (opcoes.isSet(QStringLiteral("ponto"))) {
-            drav::db::ConnectParams ponto{.host = config.ServidorDravolta, .port = config.PortaDravolta.toInt(),
-                                          .user = config.UsuarioDravolta, .password = config.SenhaDravolta,
+            drav::db::ConnectParams ponto{.host = config.ServidorDravolta,
+                                          .port = config.PortaDravolta.toInt(),
+                                          .user = config.UsuarioDravolta,
+                                          .password = config.SenhaDravolta,
                                           .database = opcoes.value(QStringLiteral("ponto"))};
             drav::db::Connection conexaoPonto;
             conexaoPonto.connect(ponto);
