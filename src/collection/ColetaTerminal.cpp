@@ -1,5 +1,6 @@
 #include "collection/ColetaTerminal.h"
 
+#include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/Transaction.h"
 #include "platform/db/Bulk.h"
 #include "platform/format/Numbers.h"
@@ -545,6 +546,19 @@ bool copiaParaBackup(const QString &arquivo, const QString &pastaPrograma, const
     if (QFile::exists(destino))
         return false;
     return QFile::copy(arquivo, destino);
+}
+
+QString mensagemStatus(qint32 status) {
+    namespace st = collector::status;
+    if (status == st::NoAnswer)
+        return QStringLiteral("O Mini-Dravolta não está respondendo. Verifique a Conexão Física");
+    if (status == st::PortUnavailable)
+        return QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
+                              "conectado na porta serial selecionada");
+    if (status == kFalhaLocal)
+        return QStringLiteral("Não foi possível gravar neste computador o arquivo com os dados do Mini-Dravolta. "
+                              "Nada foi coletado.");
+    return {};
 }
 
 db::ConnectParams conexaoPonto(const QString &host, const QString &usuario, const QString &senha,

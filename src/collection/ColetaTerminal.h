@@ -192,6 +192,12 @@ QString mensagemSucesso(const Resumo &resumo);
 // nothing was copied.
 bool copiaParaBackup(const QString &arquivo, const QString &pastaPrograma, const QDateTime &quando);
 
+// The driver's status when it could not write the data file here.
+inline constexpr qint32 kFalhaLocal = 3;
+// What the user reads when the driver did not do its work; empty for
+// success and for statuses to be ignored.
+QString mensagemStatus(qint32 status);
+
 // The time-attendance database of the collector, from the [DRAVOLTA] keys.
 db::ConnectParams conexaoPonto(const QString &host, const QString &usuario, const QString &senha,
                                const QString &porta);

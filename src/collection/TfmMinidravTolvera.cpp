@@ -33,27 +33,17 @@ namespace {
 const QString kSecao = QStringLiteral("MINIDRAVO");
 const QString kChave = QStringLiteral("COM");
 
-// The driver could not write the data file here.
-constexpr qint32 kFalhaLocal = 3;
-
 void erro(const QString &texto) {
     drav::dlg::message(QStringLiteral("Aviso"), texto, drav::dlg::Icon::Warning);
 }
 
 void mostraStatus(qint32 status, const QString &sucesso) {
-    namespace st = drav::collector::status;
-    if (status == st::Done && !sucesso.isEmpty())
+    if (status == drav::collector::status::Done && !sucesso.isEmpty())
         drav::dlg::aviso(sucesso);
-    else if (status == st::NoAnswer)
-        drav::dlg::aviso(QStringLiteral("O Mini-Dravolta não está respondendo. Verifique a Conexão Física"));
-    else if (status == st::PortUnavailable)
-        drav::dlg::aviso(
-            QStringLiteral("Não foi possível abrir a porta de comunicação. Veja se o relógio está "
-                           "conectado na porta serial selecionada"));
-    else if (status == kFalhaLocal)
-        erro(QStringLiteral(
-            "Não foi possível gravar neste computador o arquivo com os dados do Mini-Dravolta. "
-            "Nada foi coletado."));
+    else if (status == drav::coleta::kFalhaLocal)
+        erro(drav::coleta::mensagemStatus(status));
+    else if (const QString mensagem = drav::coleta::mensagemStatus(status); !mensagem.isEmpty())
+        drav::dlg::aviso(mensagem);
 }
 
 QTableWidget *grade(const QStringList &titulos, const std::vector<int> &larguras, QWidget *pai) {

@@ -116,12 +116,21 @@ TdmDados::~TdmDados() {
         dmDados = nullptr;
 }
 
-TdmDados::Conexao TdmDados::conecta(InterfaceConexao &ui) {
-    ArquivoConfig = std::make_unique<drav::IniFile>(PastaPrograma + QStringLiteral("BdMysql.ini"));
+void TdmDados::leConfiguracao(const QString &arquivo) {
+    ArquivoConfig = std::make_unique<drav::IniFile>(arquivo);
     static_cast<ConfiguracaoBanco &>(*this) = ConfiguracaoBanco::ler(*ArquivoConfig);
-
     adotaConexao({.host = ServidorBanco, .port = PortaBanco, .user = UsuarioBanco,
                   .password = DecifraSenha(SenhaBanco), .database = NomeBanco});
+}
+
+TdmDados::Conexao TdmDados::criaBanco(InterfaceConexao &ui) {
+    const DadosConexao dados{.host = ServidorBanco, .database = NomeBanco, .user = UsuarioBanco,
+                             .password = DecifraSenha(SenhaBanco), .porta = QString::number(PortaBanco)};
+    return CriaBanco(ui, dados, PortaBanco);
+}
+
+TdmDados::Conexao TdmDados::conecta(InterfaceConexao &ui) {
+    leConfiguracao(PastaPrograma + QStringLiteral("BdMysql.ini"));
     try {
         ConexaoBD.connect(paramsBD_);
         return Conexao::Conectado;

@@ -39,6 +39,14 @@ public:
 
     // Reads BdMysql.ini and connects, asking through `ui` when needed.
     Conexao conecta(InterfaceConexao &ui);
+    // Reads the settings file `arquivo` and puts its main database in force,
+    // without connecting (a batch run connects by itself).
+    void leConfiguracao(const QString &arquivo);
+    // Creates the database in force when it does not exist yet, as the
+    // connection dialog does after a failed connection, with the same
+    // question, progress and messages. Connected to it unless SemConexao or
+    // Encerrar.
+    Conexao criaBanco(InterfaceConexao &ui);
     // The main database's settings in force: BdMysql.ini's at start, the
     // connection dialog's once it was answered. Every later connection
     // (time-attendance, backup) takes server, user, password and port from here.
