@@ -44,7 +44,8 @@ QString inteiroComZeros(qint64 valor, qsizetype digitos) {
 
 // A caption drawn as dashes around a word ("---- Produção ----") keeps as
 // many dashes on each side as let it fit the columns it spans, so that
-// neighbouring captions never run into each other.
+// neighbouring captions never run into each other: a millimetre is kept
+// free at each end.
 QString tracosNaLargura(const QString &texto, double largura) {
     static const QRegularExpression tracejado(QStringLiteral("^-+ (.*\\S) -+$"));
     const QRegularExpressionMatch partes = tracejado.match(texto);
@@ -73,7 +74,7 @@ legendasNaLargura(const std::vector<drav::report::SpanCaption> &legendas,
         for (std::size_t i = primeira; i < primeira + std::size_t(std::max(1, l.span)) && i < colunas.size();
              ++i)
             largura += colunas[i].largura;
-        ajustadas.push_back({tracosNaLargura(l.caption, largura), l.span});
+        ajustadas.push_back({tracosNaLargura(l.caption, largura - 2), l.span});
         primeira += std::size_t(std::max(1, l.span));
     }
     return ajustadas;

@@ -161,10 +161,10 @@ TEST_F(Definicao, DashedCaptionsOverSeveralColumnsFitTheirColumns) {
         drav::report::wrappedHeight(QStringLiteral("X"), producao.font(), producao.box.width());
     EXPECT_LE(drav::report::wrappedHeight(producao.text, producao.font(), producao.box.width()), umaLinha)
         << "fits the width of its two columns";
-    EXPECT_GT(drav::report::wrappedHeight(producao.text + QStringLiteral("--"), producao.font(),
-                                          producao.box.width()),
+    const QString maisDoisDeCadaLado = QStringLiteral("--") + producao.text + QStringLiteral("--");
+    EXPECT_GT(drav::report::wrappedHeight(maisDoisDeCadaLado, producao.font(), producao.box.width()),
               umaLinha)
-        << "and is as wide as they allow";
+        << "and is about as wide as they allow, a millimetre short of each end";
     EXPECT_EQ(acima[2].text, QStringLiteral("Variedade"));
 }
 
