@@ -82,14 +82,24 @@ struct Coluna {
     bool negrito = false;
 };
 
-// A total that stands under a column: sum of a field, count of rows, or the
-// ratio of two totals of the same line (named by their columns' captions).
+// A total that stands under a column: sum of a field, count of rows, the
+// ratio of two totals of the same line, or a fixed text. A column is named
+// by its caption or, where captions repeat, by its field; a sum with no
+// column named stands under the column of its own field.
 struct Total {
     report::AggregateKind tipo = report::AggregateKind::Sum;
     QString campo;   // empty for a count
-    QString coluna;  // the caption of the column it stands under
+    QString coluna;  // the caption or field of the column it stands under
     QString mascara; // empty: the column's
     std::optional<Razao> quociente;
+    QString texto;             // a fixed text instead of a value
+    bool segundaLinha = false; // below the line's first row
+
+    Total abaixo() const {
+        Total t = *this;
+        t.segundaLinha = true;
+        return t;
+    }
 
     Total sob(const QString &legenda) const {
         Total t = *this;
@@ -106,6 +116,8 @@ Total soma(const QString &campo);
 // Worked out when the line prints, from the totals it names.
 Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor);
 Total conta();
+// A bold text printed under a column, right-aligned before the figures.
+Total legenda(const QString &texto);
 
 // A line of totals: a bold label at the left and the totals under their
 // columns.

@@ -60,8 +60,10 @@ const Relatorio ResumoPgtoSintetico{
                 {QStringLiteral("Valor Unitário"), "precounit", 30, Align::Right, kMascaraPreco},
                 {QStringLiteral("Valor Total"), "total", 39, Align::Right, kMascaraDinheiro}},
     .grupos = {grupoColaborador()},
+    // The count of rows stands below "TOTAL DE PRODUÇÕES"; "TOTAL" leads the sums.
     .resumo = totais(QStringLiteral("TOTAL DE PRODUÇÕES"),
-                     {conta().sob(QStringLiteral("Operação")).com(QStringLiteral("0")),
+                     {conta().sob(QStringLiteral("O.S.")).com(QStringLiteral("0")).abaixo(),
+                      legenda(QStringLiteral("TOTAL")).sob(QStringLiteral("Operação")),
                       soma(QStringLiteral("qtdade")).sob(QStringLiteral("Quantidade")),
                       soma(QStringLiteral("total")).sob(QStringLiteral("Valor Total"))})};
 
@@ -107,7 +109,8 @@ const Relatorio ResumoPgtoOperacao{
     .grupos = {{.chave = QStringLiteral("idordem"),
                 .cabecalho = {rotulo(QStringLiteral("O.S:"), 15), campo(QStringLiteral("idordem"), 30)}}},
     .resumo = totais(QStringLiteral("TOTAL DE GERAL:"),
-                     {soma(QStringLiteral("qtdade")).sob(QStringLiteral("Quantidade")),
+                     {legenda(QStringLiteral("TOTAL")).sob(QStringLiteral("SD")),
+                      soma(QStringLiteral("qtdade")).sob(QStringLiteral("Quantidade")),
                       soma(QStringLiteral("total")).sob(QStringLiteral("Valor Total"))})};
 
 // Teams are numbered per company: the key carries the team's company.
@@ -139,18 +142,20 @@ namespace {
 const QString kTracosProducao = QStringLiteral("------------------------ Produção ------------------------");
 const QString kTracosValores =
     QStringLiteral("-------------------------- Valores --------------------------");
-// Two columns of each pair share a caption; the value columns' captions
-// carry a leading space so that their totals find them.
-const QString kTotalValor = QStringLiteral(" Total");
-const QString kMediaValor = QStringLiteral(" Media");
-
 std::vector<Coluna> colunasBrutas(Coluna primeira, Coluna segunda) {
     return {std::move(primeira),
             std::move(segunda),
             {QStringLiteral("Total"), "QTDPROD", 28, Align::Right, QStringLiteral("0")},
             {QStringLiteral("Media"), "MEDIAQTDPROD", 28, Align::Right, QStringLiteral("0")},
-            {kTotalValor, "QTDLUCRO", 32, Align::Right, QStringLiteral("0.000")},
-            {kMediaValor, "MEDIAQTDLUCRO", 32, Align::Right, QStringLiteral("0.000")}};
+            {QStringLiteral("Total"), "QTDLUCRO", 32, Align::Right, QStringLiteral("0.000")},
+            {QStringLiteral("Media"), "MEDIAQTDLUCRO", 32, Align::Right, QStringLiteral("0.000")}};
+}
+
+// The production and value columns share their captions: their totals
+// stand under the column of their own field.
+Totais totaisBrutos(const QString &rotulo) {
+    return totais(rotulo, {soma(QStringLiteral("QTDPROD")), soma(QStringLiteral("MEDIAQTDPROD")),
+                           soma(QStringLiteral("QTDLUCRO")), soma(QStringLiteral("MEDIAQTDLUCRO"))});
 }
 
 } // namespace
@@ -178,16 +183,8 @@ const Relatorio ResumoPgtoBrutoAnalitico{
     .legendasAcima = {{QString(), 2}, {kTracosProducao, 2}, {kTracosValores, 2}},
     .grupos = {{.chave = QStringLiteral("idoperacao"),
                 .cabecalho = {campo(QStringLiteral("nomeoperacao"), 100)},
-                .rodape = totais(QStringLiteral("TOTAL DA OPERAÇÃO"),
-                                 {soma(QStringLiteral("QTDPROD")).sob(QStringLiteral("Total")),
-                                  soma(QStringLiteral("MEDIAQTDPROD")).sob(QStringLiteral("Media")),
-                                  soma(QStringLiteral("QTDLUCRO")).sob(kTotalValor),
-                                  soma(QStringLiteral("MEDIAQTDLUCRO")).sob(kMediaValor)})}},
-    .resumo = totais(QStringLiteral("TOTAL GERAL"),
-                     {soma(QStringLiteral("QTDPROD")).sob(QStringLiteral("Total")),
-                      soma(QStringLiteral("MEDIAQTDPROD")).sob(QStringLiteral("Media")),
-                      soma(QStringLiteral("QTDLUCRO")).sob(kTotalValor),
-                      soma(QStringLiteral("MEDIAQTDLUCRO")).sob(kMediaValor)}),
+                .rodape = totaisBrutos(QStringLiteral("TOTAL DA OPERAÇÃO"))}},
+    .resumo = totaisBrutos(QStringLiteral("TOTAL GERAL")),
     .sombreamento = report::Shading::ByRowNumber};
 
 // Each production's quantity is rounded to a whole number before the sum.
@@ -216,13 +213,13 @@ const Relatorio ResumoPgtoValorBruto{
     .colunas = colunasBrutas({QStringLiteral("Colaborador"), "Nome", 49},
                              {QStringLiteral("SD"), "Dias", 20, Align::Right, QStringLiteral("0")}),
     .legendasAcima = {{QString(), 2}, {kTracosProducao, 2}, {kTracosValores, 2}},
-    .resumo =
-        totais(QStringLiteral("TOTAL GERAL"),
-               {soma(QStringLiteral("Dias")).sob(QStringLiteral("SD")),
-                soma(QStringLiteral("QTDPROD")).sob(QStringLiteral("Total")),
-                razaoDosTotais(QStringLiteral("Total"), QStringLiteral("SD")).sob(QStringLiteral("Media")),
-                soma(QStringLiteral("QTDLUCRO")).sob(kTotalValor),
-                razaoDosTotais(kTotalValor, QStringLiteral("SD")).sob(kMediaValor)}),
+    .resumo = totais(QStringLiteral("TOTAL GERAL"),
+                     {soma(QStringLiteral("Dias")), soma(QStringLiteral("QTDPROD")),
+                      razaoDosTotais(QStringLiteral("QTDPROD"), QStringLiteral("Dias"))
+                          .sob(QStringLiteral("MEDIAQTDPROD")),
+                      soma(QStringLiteral("QTDLUCRO")),
+                      razaoDosTotais(QStringLiteral("QTDLUCRO"), QStringLiteral("Dias"))
+                          .sob(QStringLiteral("MEDIAQTDLUCRO"))}),
     .sombreamento = report::Shading::ByRowNumber};
 
 QString classeResumoPagto(int opcao) {

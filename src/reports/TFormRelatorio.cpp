@@ -2,6 +2,9 @@
 
 #include "data/TdmDados.h"
 #include "platform/format/Formats.h"
+#include "platform/report/Render.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -37,6 +40,44 @@ bool soZeros(const QString &mascara) {
 QString inteiroComZeros(qint64 valor, qsizetype digitos) {
     const QString numero = QString::number(valor < 0 ? -valor : valor).rightJustified(digitos, u'0');
     return valor < 0 ? u'-' + numero : numero;
+}
+
+// A caption drawn as dashes around a word ("---- Produção ----") keeps as
+// many dashes on each side as let it fit the columns it spans, so that
+// neighbouring captions never run into each other: a millimetre is kept
+// free at each end.
+QString tracosNaLargura(const QString &texto, double largura) {
+    static const QRegularExpression tracejado(QStringLiteral("^-+ (.*\\S) -+$"));
+    const QRegularExpressionMatch partes = tracejado.match(texto);
+    if (!partes.hasMatch())
+        return texto;
+    drav::report::Font fonte;
+    fonte.bold = true;
+    const double umaLinha = drav::report::wrappedHeight(QStringLiteral("X"), fonte, largura);
+    const qsizetype ladoEsquerdo = texto.indexOf(u' ');
+    for (qsizetype tracos = ladoEsquerdo; tracos > 0; --tracos) {
+        const QString lado(tracos, u'-');
+        const QString candidato = lado + u' ' + partes.captured(1) + u' ' + lado;
+        if (drav::report::wrappedHeight(candidato, fonte, largura) <= umaLinha)
+            return candidato;
+    }
+    return partes.captured(1);
+}
+
+std::vector<drav::report::SpanCaption>
+legendasNaLargura(const std::vector<drav::report::SpanCaption> &legendas,
+                  const std::vector<Coluna> &colunas) {
+    std::vector<drav::report::SpanCaption> ajustadas;
+    std::size_t primeira = 0;
+    for (const drav::report::SpanCaption &l : legendas) {
+        double largura = 0;
+        for (std::size_t i = primeira; i < primeira + std::size_t(std::max(1, l.span)) && i < colunas.size();
+             ++i)
+            largura += colunas[i].largura;
+        ajustadas.push_back({tracosNaLargura(l.caption, largura - 2), l.span});
+        primeira += std::size_t(std::max(1, l.span));
+    }
+    return ajustadas;
 }
 
 } // namespace
@@ -120,6 +161,11 @@ Total conta() {
 }
 Total razaoDosTotais(const QString &colunaDividendo, const QString &colunaDivisor) {
     return {report::AggregateKind::Sum, {}, {}, {}, Razao{colunaDividendo, colunaDivisor}};
+}
+Total legenda(const QString &texto) {
+    Total t;
+    t.texto = texto;
+    return t;
 }
 
 Parte rotulo(const QString &texto, double largura) {
@@ -210,7 +256,8 @@ TFormRelatorio::TFormRelatorio(TdmDados &dados, const Definicao &definicao)
         if (c.value || !c.field.isEmpty())
             porLegenda_[c.caption] = *campo++;
     if (!definicao.legendasAcima.empty())
-        legendasAcima = QuickRep1.spanCaptions(definicao.legendasAcima);
+        legendasAcima =
+            QuickRep1.spanCaptions(rel::legendasNaLargura(definicao.legendasAcima, definicao.colunas));
     if (!definicao.legendas)
         QuickRep1.columnHeader.setHeight(0);
     QuickRep1.detail.setShading(definicao.sombreamento);
@@ -267,24 +314,46 @@ void TFormRelatorio::montaGrupos(const Definicao &definicao, const std::vector<d
     }
 }
 
-// The label at the left, each total under the column it names.
+namespace {
+
+// The column a total names: its caption when no other column shares it,
+// else its field.
+std::size_t colunaNomeada(const std::vector<rel::Coluna> &colunas, const QString &nome) {
+    const auto porLegenda = [&nome](const rel::Coluna &c) { return c.legenda == nome; };
+    const auto pelaLegenda = std::find_if(colunas.begin(), colunas.end(), porLegenda);
+    if (pelaLegenda != colunas.end() && std::count_if(colunas.begin(), colunas.end(), porLegenda) == 1)
+        return std::size_t(pelaLegenda - colunas.begin());
+    const auto campo = std::find_if(colunas.begin(), colunas.end(),
+                                    [&nome](const rel::Coluna &c) { return c.valor.campo == nome; });
+    if (campo != colunas.end())
+        return std::size_t(campo - colunas.begin());
+    throw std::invalid_argument((pelaLegenda != colunas.end() ? "total sob uma legenda repetida: "
+                                                              : "total sob uma coluna que não existe: ") +
+                                nome.toStdString());
+}
+
+} // namespace
+
+// The label at the left, each total under the column it names; totals
+// marked `abaixo` go on a second row under the first.
 void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &totais,
                                  const Definicao &definicao, const std::vector<double> &posicoes, double y) {
     std::vector<std::size_t> colunasDosTotais;
     double primeira = QuickRep1.page.contentWidth();
+    bool segundaLinha = false;
     for (const rel::Total &t : totais.valores) {
-        const auto c = std::find_if(definicao.colunas.begin(), definicao.colunas.end(),
-                                    [&t](const rel::Coluna &coluna) { return coluna.legenda == t.coluna; });
-        if (c == definicao.colunas.end())
-            throw std::invalid_argument("total sob uma coluna que não existe: " + t.coluna.toStdString());
-        colunasDosTotais.push_back(std::size_t(c - definicao.colunas.begin()));
-        primeira = std::min(primeira, posicoes[colunasDosTotais.back()]);
+        colunasDosTotais.push_back(colunaNomeada(definicao.colunas, t.coluna.isEmpty() ? t.campo : t.coluna));
+        segundaLinha = segundaLinha || t.segundaLinha;
+        if (!t.segundaLinha && t.texto.isEmpty()) // a text says what follows it, right-aligned
+            primeira = std::min(primeira, posicoes[colunasDosTotais.back()]);
     }
+    if (segundaLinha)
+        banda.setHeight(banda.height() + kAlturaLinhaTotais);
     if (!totais.rotulo.isEmpty())
         banda.label({1, y, std::max(20.0, primeira - 1), kAlturaLinhaTotais}, totais.rotulo).bold();
-    std::map<QString, const drav::report::Element *> daLinha; // by the caption they stand under
-    auto total = [&daLinha](const QString &coluna) -> const drav::report::Element & {
-        const auto e = daLinha.find(coluna);
+    std::map<std::size_t, const drav::report::Element *> daLinha; // by the column they stand under
+    auto total = [&](const QString &coluna) -> const drav::report::Element & {
+        const auto e = daLinha.find(colunaNomeada(definicao.colunas, coluna));
         if (e == daLinha.end())
             throw std::invalid_argument("razão de um total que não está antes na linha: " +
                                         coluna.toStdString());
@@ -293,7 +362,12 @@ void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &t
     for (std::size_t i = 0; i < totais.valores.size(); ++i) {
         const rel::Total &t = totais.valores[i];
         const rel::Coluna &c = definicao.colunas[colunasDosTotais[i]];
-        const drav::report::Box caixa(posicoes[colunasDosTotais[i]], y, c.largura, kAlturaLinhaTotais);
+        const double linha = t.segundaLinha ? y + kAlturaLinhaTotais : y;
+        const drav::report::Box caixa(posicoes[colunasDosTotais[i]], linha, c.largura, kAlturaLinhaTotais);
+        if (!t.texto.isEmpty()) {
+            banda.label(caixa, t.texto).right().bold();
+            continue;
+        }
         const bool conta = t.tipo == drav::report::AggregateKind::Count;
         drav::report::Element &e =
             t.quociente ? banda.derived(caixa, drav::report::ratio(total(t.quociente->dividendo),
@@ -301,7 +375,7 @@ void TFormRelatorio::montaTotais(drav::report::Band &banda, const rel::Totais &t
             : conta     ? banda.count(caixa)
                         : banda.aggregate(caixa, t.tipo, t.campo);
         e.mask(t.mascara.isEmpty() && !conta ? c.mascara : t.mascara).align(c.alinhamento).bold();
-        daLinha[t.coluna] = &e;
+        daLinha[colunasDosTotais[i]] = &e;
     }
 }
 

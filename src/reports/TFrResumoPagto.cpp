@@ -55,9 +55,11 @@ TFrResumoPagto::TFrResumoPagto(TdmDados &dados, QWidget *dono)
                               {QStringLiteral("Empresa"), QStringLiteral("Extra-Empresa")});
     gbOS = adicionaSelecao(QStringLiteral("Selecione a OS"), QStringLiteral("TODAS"));
     gbOS->pesquisaCom(pesquisaOrdens(), QStringLiteral("idordem"), QStringLiteral("idordem"));
-    BoxOperacao = adicionaSelecao(QStringLiteral("Selecione a Operação"));
+    // The operation box opens on "TODOS" but a double-click brings it back to "TODAS".
+    BoxOperacao = adicionaSelecao(QStringLiteral("Selecione a Operação"), QStringLiteral("TODAS"));
     BoxOperacao->pesquisaCom(pesquisaOperacoes(), QStringLiteral("idoperacao"),
                              QStringLiteral("nomeoperacao"));
+    BoxOperacao->edNome->setText(QStringLiteral("TODOS"));
     gbOS->hide();
     BoxOperacao->hide();
 }

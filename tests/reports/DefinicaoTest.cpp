@@ -5,6 +5,8 @@
 #include "reports/CatalogoRelatorios.h"
 #include "reports/ListagensCadastro.h"
 
+#include "platform/report/Render.h"
+
 #include "RelatoriosFixture.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,76 @@ TEST_F(Definicao, ATotalUnderAMissingColumnIsAnErrorAtOnce) {
     errado.resumo =
         rel::totais(QStringLiteral("TOTAL:"), {rel::soma(QStringLiteral("qtdplantas")).sob("Plnatas")});
     EXPECT_THROW(TFormRelatorio(*dm, errado), std::invalid_argument);
+}
+
+// Two columns sharing the caption "Plantas": each total finds its column by
+// its field; naming the shared caption is an error, not a silent pick.
+TEST_F(Definicao, TotalsUnderColumnsThatShareACaptionFindThemByField) {
+    rel::Relatorio definicao = glebasPorVariedade();
+    definicao.grupos.clear();
+    definicao.colunas = {{QStringLiteral("Gleba"), "idgleba", 20, Align::Left, QStringLiteral("000")},
+                         {QStringLiteral("Plantas"), "qtdplantas", 40, Align::Right, QStringLiteral("#,##0")},
+                         {QStringLiteral("Plantas"), "qtdhectare", 40, Align::Right, QStringLiteral("0.00")}};
+    definicao.resumo =
+        rel::totais(QStringLiteral("TOTAL:"),
+                    {rel::legenda(QStringLiteral("TOTAL")).sob(QStringLiteral("Gleba")),
+                     rel::soma(QStringLiteral("qtdhectare")), rel::soma(QStringLiteral("qtdplantas")),
+                     rel::conta().sob(QStringLiteral("Gleba")).com(QStringLiteral("0")).abaixo()});
+    const Document doc = paginas(definicao);
+    const auto *resumo = doc.bandsOf(BandKind::Summary)[0];
+    const auto *detalhe = doc.bandsOf(BandKind::Detail)[0];
+    auto item = [](const drav::report::PlacedBand *b, std::size_t i) {
+        std::vector<drav::report::TextItem> textos;
+        for (const auto &it : b->items)
+            if (const auto *t = std::get_if<drav::report::TextItem>(&it))
+                textos.push_back(*t);
+        return textos.at(i);
+    };
+    const auto hectares = item(resumo, 2), plantas = item(resumo, 3);
+    EXPECT_EQ(hectares.box.left(), item(detalhe, 2).box.left()) << "the hectares under the hectares";
+    EXPECT_EQ(plantas.box.left(), item(detalhe, 1).box.left()) << "the plants under the plants";
+    EXPECT_EQ(plantas.text, QStringLiteral("20.500"));
+    EXPECT_EQ(item(resumo, 1).text, QStringLiteral("TOTAL")) << "a fixed text prints as it is";
+    EXPECT_EQ(item(resumo, 1).align(), Align::Right);
+    const auto contagem = item(resumo, 4);
+    EXPECT_EQ(contagem.text, QStringLiteral("2"));
+    EXPECT_GT(contagem.box.top(), item(resumo, 0).box.top()) << "the count on the row below the label";
+    EXPECT_GE(resumo->box.bottom(), contagem.box.bottom()) << "the band grows to hold the second row";
+
+    definicao.resumo = rel::totais(QStringLiteral("TOTAL:"),
+                                   {rel::soma(QStringLiteral("qtdplantas")).sob(QStringLiteral("Plantas"))});
+    EXPECT_THROW(TFormRelatorio(*dm, definicao), std::invalid_argument) << "a shared caption is ambiguous";
+}
+
+// Dashed captions over narrow columns keep as many dashes as fit, so two
+// neighbours never run into each other; other captions stay as written.
+TEST_F(Definicao, DashedCaptionsOverSeveralColumnsFitTheirColumns) {
+    rel::Relatorio definicao = rel::Glebas;
+    const QString longa = QString(40, u'-') + QStringLiteral(" Produção ") + QString(40, u'-');
+    definicao.legendasAcima = {{QString(), 2}, {longa, 2}, {QStringLiteral("Variedade"), 1}};
+    const Document doc = paginas(definicao);
+    const auto *legendas = doc.bandsOf(BandKind::ColumnHeader)[0];
+    std::vector<drav::report::TextItem> acima;
+    for (const auto &i : legendas->items)
+        if (const auto *t = std::get_if<drav::report::TextItem>(&i);
+            t && t->box.top() < legendas->box.top() + 1)
+            acima.push_back(*t);
+    ASSERT_EQ(acima.size(), 3u);
+    const auto &producao = acima[1];
+    EXPECT_TRUE(producao.text.startsWith(QStringLiteral("--")) &&
+                producao.text.endsWith(QStringLiteral("--")))
+        << producao.text.toStdString();
+    EXPECT_TRUE(producao.text.contains(QStringLiteral(" Produção ")));
+    EXPECT_LT(producao.text.size(), longa.size());
+    const double umaLinha =
+        drav::report::wrappedHeight(QStringLiteral("X"), producao.font(), producao.box.width());
+    EXPECT_LE(drav::report::wrappedHeight(producao.text, producao.font(), producao.box.width()), umaLinha)
+        << "fits the width of its two columns";
+    const QString maisDoisDeCadaLado = QStringLiteral("--") + producao.text + QStringLiteral("--");
+    EXPECT_GT(drav::report::wrappedHeight(maisDoisDeCadaLado, producao.font(), producao.box.width()),
+              umaLinha)
+        << "and is about as wide as they allow, a millimetre short of each end";
+    EXPECT_EQ(acima[2].text, QStringLiteral("Variedade"));
 }
 
 TEST_F(Definicao, HeaderKindsAndOrientation) {

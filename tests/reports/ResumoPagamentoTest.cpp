@@ -7,6 +7,7 @@
 #include "reports/CatalogoRelatorios.h"
 #include "reports/TFrResumoPagto.h"
 
+#include "platform/report/Render.h"
 #include "platform/widgets/DateEdit.h"
 
 #include "RelatoriosFixture.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -127,7 +129,9 @@ TEST_F(ResumoPagamento, SyntheticSumsEachProductionAtItsOwnOrdersPrice) {
         << detalhes[1].toStdString();
     EXPECT_TRUE(detalhes[2].endsWith(QStringLiteral("| 7,20 | 1,0000 | R$7,20")))
         << detalhes[2].toStdString();
-    EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL DE PRODUÇÕES | 3 | 33,20 | R$58,20"}));
+    // The count below "TOTAL DE PRODUÇÕES", "TOTAL" before the sums.
+    EXPECT_EQ(linhas(doc, BandKind::Summary),
+              QStringList({"TOTAL DE PRODUÇÕES | 3 | TOTAL | 33,20 | R$58,20"}));
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_sintetico.txt"), pagina));
@@ -160,7 +164,7 @@ TEST_F(ResumoPagamento, PerOrderCountsWorkerDaysAndAveragesOverThem) {
               QStringList({"DERRIÇA NO PANO | 2 | 14,00 | 7 | 2,5000 | R$35,00",
                            "DERRIÇA NO PANO | 1 | 2,00 | 2 | 3,0000 | R$6,00",
                            "ADUBAÇÃO | 4 | 17,20 | 4 | 1,0000 | R$17,20"}));
-    EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL DE GERAL: | 33,20 | R$58,20"}));
+    EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL DE GERAL: | TOTAL | 33,20 | R$58,20"}));
     EXPECT_EQ(doc.pages.size(), 1u);
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_operacao.txt"), pagina));
@@ -214,6 +218,43 @@ TEST_F(ResumoPagamento, GrossValuePerWorkerTellsWorkersOfDifferentCompaniesApart
     const QString pagina = semHora(doc.dump());
     EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_valor_bruto.txt"), pagina));
     drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_valor_bruto"));
+}
+
+// Variants 4 and 5: the dashed "Produção" and "Valores" captions each fit
+// over their two columns, and every total stands under the column of its
+// own field although "Total" and "Media" appear twice.
+TEST_F(ResumoPagamento, GrossReportsSpanCaptionsAndTotalsKeepToTheirColumns) {
+    for (const int variante : {BrutoAnalitico, ValorBruto}) {
+        SCOPED_TRACE(variante);
+        const Document doc = gera(variante);
+        const auto *legendas = doc.bandsOf(BandKind::ColumnHeader)[0];
+        std::vector<drav::report::TextItem> textos;
+        for (const auto &i : legendas->items)
+            if (const auto *t = std::get_if<drav::report::TextItem>(&i))
+                textos.push_back(*t);
+        ASSERT_EQ(textos.size(), 9u) << "six column captions and three over them";
+        std::vector<drav::report::TextItem> colunas(textos.begin(), textos.begin() + 6);
+        for (std::size_t i = 0; i < 2; ++i) {
+            const auto &acima = textos[7 + i];
+            EXPECT_TRUE(
+                acima.text.contains(i == 0 ? QStringLiteral(" Produção ") : QStringLiteral(" Valores ")));
+            EXPECT_DOUBLE_EQ(acima.box.left(), colunas[2 + 2 * i].box.left());
+            EXPECT_DOUBLE_EQ(acima.box.right(), colunas[3 + 2 * i].box.right());
+            EXPECT_LE(drav::report::wrappedHeight(acima.text, acima.font(), acima.box.width()),
+                      drav::report::wrappedHeight(QStringLiteral("X"), acima.font(), acima.box.width()))
+                << acima.text.toStdString();
+            EXPECT_EQ(colunas[2 + 2 * i].text, QStringLiteral("Total"));
+            EXPECT_EQ(colunas[3 + 2 * i].text, QStringLiteral("Media"));
+        }
+        const auto *resumo = doc.bandsOf(BandKind::Summary)[0];
+        std::vector<double> esquerdas;
+        for (const auto &i : resumo->items)
+            if (const auto *t = std::get_if<drav::report::TextItem>(&i))
+                esquerdas.push_back(t->box.left());
+        const std::vector<double> lastro(esquerdas.end() - 4, esquerdas.end());
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_DOUBLE_EQ(lastro[i], colunas[2 + i].box.left()) << "total " << i;
+    }
 }
 
 // The optional choices narrow the rows; they reach the server as integers.
@@ -289,6 +330,30 @@ TEST_F(DialogoResumoPagto, EachVariantShowsItsGroups) {
     turma.gbTurma->pesquisa();
     EXPECT_TRUE(turma.gbTurma->todos()) << "a cancelled search keeps all";
     EXPECT_EQ(turma.gbOS->edNome->text(), QStringLiteral("TODAS"));
+}
+
+// Each group opens and, on a real double-click, goes back to the text its
+// choice names: the operation opens on "TODOS" and returns to "TODAS".
+TEST_F(DialogoResumoPagto, DoubleClickBringsEachChoiceBackToAll) {
+    abre(4);
+    struct Caso {
+        TGrupoSelecao *grupo;
+        QString inicio, todos;
+    };
+    const Caso casos[] = {{dialogo->gbColaborador, "TODOS", "TODOS"},
+                          {dialogo->gbTurma, "TODOS", "TODOS"},
+                          {dialogo->gbOS, "TODAS", "TODAS"},
+                          {dialogo->BoxOperacao, "TODOS", "TODAS"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.grupo->title().toStdString());
+        EXPECT_EQ(c.grupo->edNome->text(), c.inicio);
+        c.grupo->escolhe({QStringLiteral("ESCOLHIDA"), 7});
+        ASSERT_FALSE(c.grupo->todos());
+        c.grupo->setVisible(true);
+        QTest::mouseDClick(c.grupo->edNome, Qt::LeftButton);
+        EXPECT_EQ(c.grupo->edNome->text(), c.todos);
+        EXPECT_TRUE(c.grupo->todos()) << "and no id is kept";
+    }
 }
 
 // The variant is read at "Imprimir": the dialog made for one entry prints
