@@ -12,6 +12,7 @@
 #include "labour/TFEmpresa.h"
 #include "labour/TFColaborador.h"
 #include "labour/TFGleba.h"
+#include "labour/TFOrdem.h"
 #include "labour/TFParametro.h"
 #include "labour/TFTurmas.h"
 #include "labour/TFVariedade.h"
@@ -42,6 +43,7 @@ void registraTelasDoSistema() {
     catalogo.registraForm(QStringLiteral("TFVariedade"),
                           [](QWidget *dono) { return std::make_unique<TFVariedade>(dono); });
     catalogo.registraForm(QStringLiteral("TFGleba"), [](QWidget *dono) { return std::make_unique<TFGleba>(dono); });
+    catalogo.registraForm(QStringLiteral("TFOrdem"), [](QWidget *dono) { return std::make_unique<TFOrdem>(dono); });
     catalogo.registraForm(QStringLiteral("TFExportaFolha"),
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),
