@@ -12,7 +12,9 @@
 #include "labour/TFEmpresa.h"
 #include "labour/TFColaborador.h"
 #include "labour/TFGleba.h"
+#include "labour/TFManutProducao.h"
 #include "labour/TFOrdem.h"
+#include "labour/TFProducao.h"
 #include "labour/TFParametro.h"
 #include "labour/TFTurmas.h"
 #include "labour/TFVariedade.h"
@@ -44,6 +46,10 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFVariedade>(dono); });
     catalogo.registraForm(QStringLiteral("TFGleba"), [](QWidget *dono) { return std::make_unique<TFGleba>(dono); });
     catalogo.registraForm(QStringLiteral("TFOrdem"), [](QWidget *dono) { return std::make_unique<TFOrdem>(dono); });
+    catalogo.registraForm(QStringLiteral("TFProducao"),
+                          [](QWidget *dono) { return std::make_unique<TFProducao>(dono); });
+    catalogo.registraForm(QStringLiteral("TFManutProducao"),
+                          [](QWidget *dono) { return std::make_unique<TFManutProducao>(dono); });
     catalogo.registraForm(QStringLiteral("TFExportaFolha"),
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),

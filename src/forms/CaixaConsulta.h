@@ -50,6 +50,9 @@ public:
     // The register's field that holds the name, when it is not named like
     // the column (a worker's `turma` beside its own `nome`).
     void nomeNoCampo(const QString &campo) { campoNome_ = campo; }
+    // The search the button runs, for a screen that adjusts it to a choice
+    // of its own (dismissed workers listed or not).
+    DescricaoPesquisa &descricao() { return pesquisa_; }
 
     // The boxes again from the register's current row.
     void atualiza();
