@@ -10,7 +10,7 @@
 #include "platform/widgets/DbChoices.h"
 #include "platform/widgets/DbGrid.h"
 
-#include "CadastroFixture.h"
+#include "OrdemFixture.h"
 
 #include <QAbstractItemModel>
 #include <QButtonGroup>
@@ -25,19 +25,13 @@ using drav::test::dialogs;
 
 namespace {
 
-class ManutProducaoTest : public CadastroTest {
+class ManutProducaoTest : public OrdemFixture {
 protected:
     void SetUp() override {
-        CadastroTest::SetUp();
+        OrdemFixture::SetUp();
         if (IsSkipped())
             return;
-        insereTurmas();
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1);"
-            "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
-            "qtdhectare) VALUES (1, 'CAFEZAL', 1, 10, '2001-01-01', 1, 1);"
-            "INSERT INTO tbgrupoopera (idgrupo, nomegrupo, idempresa) VALUES (1, 'COLHEITA', 1);"
-            "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'DERRICA', 1, 1);"
             "INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, precounit, status, "
             "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', 2010);"
             "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES "

@@ -10,8 +10,9 @@
 #include "platform/SilentAbort.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
+#include "platform/widgets/DbGrid.h"
 
-#include "CadastroFixture.h"
+#include "OrdemFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,23 +25,18 @@ using drav::test::dialogs;
 
 namespace {
 
-class OrdemTest : public CadastroTest {
+class OrdemTest : public OrdemFixture {
 protected:
     void SetUp() override {
-        CadastroTest::SetUp();
+        OrdemFixture::SetUp();
         if (IsSkipped())
             return;
-        insereTurmas();
         // Company 2 repeats the ids of company 1's operation, event and unit
         // under other names.
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1), (1, 'X', 2);"
             "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
-            "qtdhectare) VALUES (1, 'CAFEZAL', 1, 10, '2001-01-01', 1, 1), (2, 'MORRO', 1, 5, '2001-01-01', 1, 1),"
+            "qtdhectare) VALUES (2, 'MORRO', 1, 5, '2001-01-01', 1, 1),"
             " (3, 'GLEBA DA DOIS', 2, 1, '2001-01-01', 1, 1);"
-            "INSERT INTO tbgrupoopera (idgrupo, nomegrupo, idempresa) VALUES (1, 'COLHEITA', 1), (1, 'G', 2);"
-            "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'DERRICA', 1, 1),"
-            " (1, 'OPERACAO DA DOIS', 2, 1);"
             "INSERT INTO tbeventos (idevento, descricao, idempresa) VALUES (10, 'PRODUCAO', 1),"
             " (10, 'EVENTO DA DOIS', 2);"
             "INSERT INTO tbunidade (idunidade, nomeunidade, idempresa) VALUES ('LT', 'LITRO', 1), ('LT', 'LATA', 2);"));
@@ -58,11 +54,6 @@ protected:
             .arg(evento)
             .arg(preco)
             .arg(empresa == 1 ? 1 : 3);
-    }
-    void esperaAviso(const QString &texto) {
-        ASSERT_FALSE(dialogs().shown().empty());
-        EXPECT_EQ(dialogs().last().message.text, texto);
-        EXPECT_EQ(dialogs().last().message.title, "Aviso");
     }
     // Picks plot, operation and event through their "..." buttons.
     void preenche(TFOrdem &form) {
@@ -174,6 +165,7 @@ TEST_F(OrdemTest, OrderZeroIsSavedWhenTyped) {
 // empty event box and is asked for it on save.
 TEST_F(OrdemTest, SearchListsEachOrderOnceAndEventZeroShowsEmpty) {
     insereOrdens(ordem(1) + "," + ordem(2, 1, 0) + "," + ordem(1, 2));
+    conn().executeScript("INSERT INTO tbturmaordem (idturma, idempresa, idordem) VALUES (5, 1, 1)");
     TFOrdem form;
     mostra(&form);
     int linhas = -1;
@@ -199,6 +191,9 @@ TEST_F(OrdemTest, SearchListsEachOrderOnceAndEventZeroShowsEmpty) {
     escolhe("Pesquisa Ordens de Serviço", "idordem", 1);
     form.ActLocalizarExecute();
     EXPECT_EQ(form.Evento->nome()->text(), "PRODUCAO");
+    // The grid follows the order shown: order 1 has team 5.
+    ASSERT_EQ(form.GrdTurmas->rowCount(), 1);
+    EXPECT_EQ(dm->TbTurmaOrdem.fieldByName("idturma").asInteger(), 5);
     semTransacao();
 }
 

@@ -10,7 +10,7 @@
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
 
-#include "CadastroFixture.h"
+#include "OrdemFixture.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -24,22 +24,15 @@ using drav::test::dialogs;
 
 namespace {
 
-class ProducaoTest : public CadastroTest {
+class ProducaoTest : public OrdemFixture {
 protected:
     void SetUp() override {
-        CadastroTest::SetUp();
+        OrdemFixture::SetUp();
         if (IsSkipped())
             return;
-        insereTurmas();
         // Worker 7 exists in both companies; entry 2 is company 2's worker 7
         // working for company 1.
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1);"
-            "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
-            "qtdhectare) VALUES (1, 'CAFEZAL', 1, 10, '2001-01-01', 1, 1);"
-            "INSERT INTO tbgrupoopera (idgrupo, nomegrupo, idempresa) VALUES (1, 'COLHEITA', 1), (1, 'G', 2);"
-            "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'DERRICA', 1, 1),"
-            " (1, 'OPERACAO DA DOIS', 2, 1);"
             "INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, precounit, status, "
             "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', 2010),"
             " (2, 1, 0, '2010-05-01', 1, 1, 'C', 1, 0, 'P', 2009);"
@@ -48,11 +41,6 @@ protected:
             "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, hora, "
             "idempresacolaborador, idsafra) VALUES (1, 1, 1, 7, 12.5, '2010-05-02', 'A', '08:00:00', 1, 2010),"
             " (2, 1, 1, 7, 3, '2010-05-02', 'A', '09:00:00', 2, 2010);"));
-    }
-    void esperaAviso(const QString &texto) {
-        ASSERT_FALSE(dialogs().shown().empty());
-        EXPECT_EQ(dialogs().last().message.text, texto);
-        EXPECT_EQ(dialogs().last().message.title, "Aviso");
     }
     void localiza(TFProducao &form, int entrada) {
         escolhe("Pesquisa de Produção", "idproducao", entrada);
