@@ -32,18 +32,20 @@ const QDate kDay(2010, 6, 1);
 void createRows(Connection &conn) {
     conn.executeScript(drav::data::schemaScript());
     conn.execute(QStringLiteral("SET FOREIGN_KEY_CHECKS = 0"));
-    conn.execute(QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
-                                "demitido) SELECT seq, CONCAT('COLABORADOR ', seq), 1, 0, seq, 'N' "
-                                "FROM seq_0_to_899"));
+    conn.execute(
+        QStringLiteral("INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, "
+                       "demitido) SELECT seq, CONCAT('COLABORADOR ', seq), 1, 0, seq, 'N' "
+                       "FROM seq_0_to_899"));
     conn.execute(QStringLiteral("INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, "
                                 "precounit, status, idgleba, idevento, tipopd, idsafra) SELECT seq, 1, 0, "
                                 "'2010-01-01', 1, 0.375, 'A', 1, 1, 'P', 2010 FROM seq_0_to_299"));
-    conn.execute(QStringLiteral("INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, "
-                                "data, status, hora, idempresacolaborador, idsafra) SELECT seq, 1, seq MOD 300, "
-                                "seq MOD 900, 12.5, '2010-06-01' + INTERVAL (seq MOD %2) DAY, 'A', "
-                                "SEC_TO_TIME(seq MOD 86400), 1, 2010 FROM seq_1_to_%1")
-                     .arg(kRows)
-                     .arg(kDays));
+    conn.execute(
+        QStringLiteral("INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, "
+                       "data, status, hora, idempresacolaborador, idsafra) SELECT seq, 1, seq MOD 300, "
+                       "seq MOD 900, 12.5, '2010-06-01' + INTERVAL (seq MOD %2) DAY, 'A', "
+                       "SEC_TO_TIME(seq MOD 86400), 1, 2010 FROM seq_1_to_%1")
+            .arg(kRows)
+            .arg(kDays));
 }
 
 template <class F> double millis(F run) {

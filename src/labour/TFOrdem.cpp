@@ -16,12 +16,12 @@
 namespace {
 
 DescricaoPesquisa pesquisaOrdens() {
-    DescricaoPesquisa p = pesquisa2("Pesquisa Ordens de Serviço",
-                                    {{"Código", "idordem", "TbOrdem", "N"},
-                                     {"Nome da Operação", "nomeoperacao", "TbOperacao", "N"},
-                                     {"Nome da Gleba", "nomegleba", "TbGleba", "N"},
-                                     {"", "idoperacao", "TbOperacao", "J", true},
-                                     {"", "idgleba", "TbGleba", "J", true}});
+    DescricaoPesquisa p =
+        pesquisa2("Pesquisa Ordens de Serviço", {{"Código", "idordem", "TbOrdem", "N"},
+                                                 {"Nome da Operação", "nomeoperacao", "TbOperacao", "N"},
+                                                 {"Nome da Gleba", "nomegleba", "TbGleba", "N"},
+                                                 {"", "idoperacao", "TbOperacao", "J", true},
+                                                 {"", "idgleba", "TbGleba", "J", true}});
     p.criterios.Distinto = true;
     return p;
 }
@@ -32,8 +32,8 @@ DescricaoPesquisa pesquisaGlebas() {
 }
 
 DescricaoPesquisa pesquisaOperacoes() {
-    return pesquisa2("Pesquisa de Operação",
-                     {{"Operação", "nomeoperacao", "tboperacao", "N"}, {"Código", "idoperacao", "tboperacao", "N"}});
+    return pesquisa2("Pesquisa de Operação", {{"Operação", "nomeoperacao", "tboperacao", "N"},
+                                              {"Código", "idoperacao", "tboperacao", "N"}});
 }
 
 DescricaoPesquisa pesquisaEventos() {
@@ -42,8 +42,8 @@ DescricaoPesquisa pesquisaEventos() {
 }
 
 DescricaoPesquisa pesquisaUnidades() {
-    return pesquisa2("Pesquisa de Unidades",
-                     {{"Unidade", "nomeunidade", "tbunidade", "N"}, {"Código", "idunidade", "tbunidade", "N"}});
+    return pesquisa2("Pesquisa de Unidades", {{"Unidade", "nomeunidade", "tbunidade", "N"},
+                                              {"Código", "idunidade", "tbunidade", "N"}});
 }
 
 drav::ui::DbComboBox *lista(drav::ui::DataSource *fonte, const QString &campo, const QStringList &valores,
@@ -70,7 +70,7 @@ TFOrdem::TFOrdem(QWidget *parent) : TFPai(parent) {
     FolhaCampos folha(grpOrdem, DtsPadrao);
     EdtCodigo = folha.campo("idordem", "Código").direita();
     EdtCodigo->setMaxTextLength(6);
-    EdtCodigo->setFocusPolicy(Qt::ClickFocus);  // Tab skips the number the screen proposes
+    EdtCodigo->setFocusPolicy(Qt::ClickFocus); // Tab skips the number the screen proposes
     Gleba = folha.consulta("Gleba", pesquisaGlebas(), {{"idgleba"}}, "nomegleba", 3);
     Operacao = folha.consulta("Operação", pesquisaOperacoes(), {{"idoperacao"}}, "nomeoperacao", 3);
     Evento = folha.consulta("Evento", pesquisaEventos(), {{"idevento"}}, "descricao", 3);

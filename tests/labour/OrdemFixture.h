@@ -15,11 +15,13 @@ protected:
             return;
         insereTurmas();
         conn().executeScript(QStringLiteral(
-            "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1), (1, 'X', 2);"
+            "INSERT INTO tbvariedade (idvariedade, descricao, idempresa) VALUES (1, 'CATUAI', 1), (1, 'X', "
+            "2);"
             "INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, dataplantio, idvariedade, "
             "qtdhectare) VALUES (1, 'CAFEZAL', 1, 10, '2001-01-01', 1, 1);"
             "INSERT INTO tbgrupoopera (idgrupo, nomegrupo, idempresa) VALUES (1, 'COLHEITA', 1), (1, 'G', 2);"
-            "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'DERRICA', 1, 1),"
+            "INSERT INTO tboperacao (idoperacao, nomeoperacao, idempresa, idgrupo) VALUES (1, 'DERRICA', 1, "
+            "1),"
             " (1, 'OPERACAO DA DOIS', 2, 1);"));
     }
     static void esperaAviso(const QString &texto) {

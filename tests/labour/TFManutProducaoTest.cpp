@@ -33,11 +33,14 @@ protected:
             return;
         conn().executeScript(QStringLiteral(
             "INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, precounit, status, "
-            "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', 2010);"
+            "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', "
+            "2010);"
             "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES "
             "(7, 'CARLA', 1, 0, '1', 'N'), (8, 'ANA', 1, 0, '2', 'N'), (7, 'BRUNO DA DOIS', 2, 0, '3', 'N');"
-            "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, hora, "
-            "idempresacolaborador, idsafra) VALUES (1, 1, 1, 7, 12.5, '2010-05-02', 'A', '10:00:00', 1, 2010),"
+            "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, "
+            "hora, "
+            "idempresacolaborador, idsafra) VALUES (1, 1, 1, 7, 12.5, '2010-05-02', 'A', '10:00:00', 1, "
+            "2010),"
             " (2, 1, 1, 8, 3, '2010-05-02', 'A', '08:00:00', 1, 2010),"
             " (3, 1, 1, 7, 4, '2010-05-02', 'A', '09:00:00', 2, 2010),"
             " (4, 1, 1, 8, 5, '2010-05-03', 'A', '07:00:00', 1, 2010);"));
@@ -107,7 +110,7 @@ TEST_F(ManutProducaoTest, IncluirOpensTheEntryScreenAndListsTheDayAgain) {
         if (!producao)
             return int(QDialog::Rejected);
         EXPECT_TRUE(producao->ModoLancamento);
-        producao->show();  // the screen starts its entry when shown
+        producao->show(); // the screen starts its entry when shown
         EXPECT_EQ(dmDados->TbProducao.state(), State::Insert);
         escolhe("Pesquisa de Ordem", "idordem", 1);
         producao->Ordem->botao()->click();

@@ -39,13 +39,15 @@ protected:
             " (3, 'GLEBA DA DOIS', 2, 1, '2001-01-01', 1, 1);"
             "INSERT INTO tbeventos (idevento, descricao, idempresa) VALUES (10, 'PRODUCAO', 1),"
             " (10, 'EVENTO DA DOIS', 2);"
-            "INSERT INTO tbunidade (idunidade, nomeunidade, idempresa) VALUES ('LT', 'LITRO', 1), ('LT', 'LATA', 2);"));
+            "INSERT INTO tbunidade (idunidade, nomeunidade, idempresa) VALUES ('LT', 'LITRO', 1), ('LT', "
+            "'LATA', 2);"));
     }
     void insereOrdens(const QString &valores) {
-        conn().executeScript(QStringLiteral("INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, "
-                                            "precounit, status, idgleba, idevento, tipopd, idunidade, idsafra) "
-                                            "VALUES ") +
-                             valores);
+        conn().executeScript(
+            QStringLiteral("INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, "
+                           "precounit, status, idgleba, idevento, tipopd, idunidade, idsafra) "
+                           "VALUES ") +
+            valores);
     }
     QString ordem(int numero, int empresa = 1, int evento = 10, const QString &preco = "1.5") {
         return QStringLiteral("(%1, %2, 0, '2010-05-01', 1, %4, 'A', %5, %3, 'P', 'LT', 2010)")
@@ -74,9 +76,9 @@ protected:
 
 TEST_F(OrdemTest, TheNumberProposedIsTheCompanysHighestPlusOne) {
     EXPECT_EQ(proposta(), 1);
-    insereOrdens(ordem(1) + "," + ordem(2) + "," + ordem(4) + "," + ordem(5) + "," + ordem(6) + "," + ordem(7) +
-                 "," + ordem(40, 2));
-    EXPECT_EQ(proposta(), 8);  // 3 is missing, company 2's 40 does not count
+    insereOrdens(ordem(1) + "," + ordem(2) + "," + ordem(4) + "," + ordem(5) + "," + ordem(6) + "," +
+                 ordem(7) + "," + ordem(40, 2));
+    EXPECT_EQ(proposta(), 8); // 3 is missing, company 2's 40 does not count
     dm->EmpresaAtual = 2;
     EXPECT_EQ(proposta(), 41);
 }
@@ -95,7 +97,7 @@ TEST_F(OrdemTest, ANewOrderGetsItsDefaultsAndFocusOnThePlot) {
     EXPECT_EQ(o.fieldByName("idsafra").asInteger(), 2010);
     EXPECT_EQ(o.fieldByName("idturma").asInteger(), 0);
     EXPECT_EQ(o.fieldByName("idempresa").asInteger(), 1);
-    EXPECT_EQ(form.EdtPreco->text(), "0,0000");  // "0.0000" under pt_BR
+    EXPECT_EQ(form.EdtPreco->text(), "0,0000"); // "0.0000" under pt_BR
     EXPECT_EQ(form.CbxSituacao->count(), 3);
     EXPECT_EQ(form.CbxTipo->count(), 2);
     EXPECT_EQ(foco(), form.Gleba->botao());
@@ -142,9 +144,11 @@ TEST_F(OrdemTest, ChecksReportOnlyTheFirstMissingValue) {
     EXPECT_EQ(form.Unidade->nome()->text(), "LITRO");
     form.ActGravarExecute();
     EXPECT_EQ(dm->TbOrdem.state(), State::Browse);
-    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbordem WHERE idordem = 3 AND idempresa = 1 AND idgleba = 2 AND "
-                        "idoperacao = 1 AND idevento = 10 AND idunidade = 'LT' AND status = 'A' AND idsafra = 2010"),
-              1);
+    EXPECT_EQ(
+        contaFora(
+            "SELECT COUNT(*) FROM tbordem WHERE idordem = 3 AND idempresa = 1 AND idgleba = 2 AND "
+            "idoperacao = 1 AND idevento = 10 AND idunidade = 'LT' AND status = 'A' AND idsafra = 2010"),
+        1);
     semTransacao();
 }
 
@@ -237,8 +241,9 @@ TEST_F(OrdemTest, TheSecondUserOnTheSameNumberGetsTheDuplicateKeyMessage) {
     preenche(form);
     auto outro = database->openConnection();
     // The other user starts an order too and is proposed the same number.
-    EXPECT_EQ(outro->query("select coalesce(max(idordem), 0) + 1 from tbordem where idempresa = 1").integer(0, 0),
-              dm->TbOrdem.fieldByName("idordem").asInteger());
+    EXPECT_EQ(
+        outro->query("select coalesce(max(idordem), 0) + 1 from tbordem where idempresa = 1").integer(0, 0),
+        dm->TbOrdem.fieldByName("idordem").asInteger());
     insereOrdens(ordem(1));
     dialogs().answer(dlg::Ok);
     EXPECT_THROW(form.ActGravarExecute(), drav::SilentAbort);

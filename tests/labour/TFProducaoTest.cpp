@@ -34,12 +34,16 @@ protected:
         // working for company 1.
         conn().executeScript(QStringLiteral(
             "INSERT INTO tbordem (idordem, idempresa, idturma, dataordem, idoperacao, precounit, status, "
-            "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', 2010),"
+            "idgleba, idevento, tipopd, idsafra) VALUES (1, 1, 0, '2010-05-01', 1, 0.375, 'A', 1, 0, 'P', "
+            "2010),"
             " (2, 1, 0, '2010-05-01', 1, 1, 'C', 1, 0, 'P', 2009);"
             "INSERT INTO tbcolaborador (idcolaborador, nome, idempresa, idturma, memoria, demitido) VALUES "
-            "(7, 'ANA', 1, 0, '1', 'N'), (8, 'BETO SAIU', 1, 0, '2', 'S'), (7, 'ZECA DA DOIS', 2, 0, '3', 'N');"
-            "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, hora, "
-            "idempresacolaborador, idsafra) VALUES (1, 1, 1, 7, 12.5, '2010-05-02', 'A', '08:00:00', 1, 2010),"
+            "(7, 'ANA', 1, 0, '1', 'N'), (8, 'BETO SAIU', 1, 0, '2', 'S'), (7, 'ZECA DA DOIS', 2, 0, '3', "
+            "'N');"
+            "INSERT INTO tbproducao (idproducao, idempresa, idordem, idcolaborador, qtdunit, data, status, "
+            "hora, "
+            "idempresacolaborador, idsafra) VALUES (1, 1, 1, 7, 12.5, '2010-05-02', 'A', '08:00:00', 1, "
+            "2010),"
             " (2, 1, 1, 7, 3, '2010-05-02', 'A', '09:00:00', 2, 2010);"));
     }
     void localiza(TFProducao &form, int entrada) {
@@ -171,9 +175,10 @@ TEST_F(ProducaoTest, AHandEntryGetsItsDefaultsAndNeedsOrderWorkerAndStatus) {
     QTest::keyClick(form.CbxStatus, Qt::Key_A);
     form.ActGravarExecute();
     EXPECT_EQ(dm->TbProducao.state(), State::Browse);
-    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbproducao WHERE idcolaborador = 7 AND idempresacolaborador = 1 "
-                        "AND qtdunit = 2.5 AND status = 'A' AND idsafra = 2010 AND idordem = 1"),
-              1);
+    EXPECT_EQ(
+        contaFora("SELECT COUNT(*) FROM tbproducao WHERE idcolaborador = 7 AND idempresacolaborador = 1 "
+                  "AND qtdunit = 2.5 AND status = 'A' AND idsafra = 2010 AND idordem = 1"),
+        1);
     semTransacao();
 }
 
@@ -187,6 +192,35 @@ TEST_F(ProducaoTest, AnEntryWithoutWorkerCompanyTakesItsOwn) {
     form.ActAlterarExecute();
     form.ActGravarExecute();
     EXPECT_EQ(contaFora("SELECT idempresacolaborador FROM tbproducao WHERE idproducao = 1"), 1);
+}
+
+// In entry mode typing into a box of the saved entry starts editing it;
+// the time box stores what was typed, quotes and wildcards included.
+TEST_F(ProducaoTest, TypingStartsEditingAndTheTimeBoxStoresHostileText) {
+    TFProducao form;
+    form.ModoLancamento = true;
+    mostra(&form);
+    escolhe("Pesquisa de Ordem", "idordem", 1);
+    form.Ordem->botao()->click();
+    escolhe("Pesquisa de Colaborador", "idcolaborador", 7);
+    form.Nome->botao()->click();
+    digita(form.EdtQuantidade, "1");
+    form.CbxStatus->setFocus();
+    QTest::keyClick(form.CbxStatus, Qt::Key_A);
+    form.ActGravarExecute();
+    ASSERT_EQ(dm->TbProducao.state(), State::Browse);
+    const int entrada = dm->TbProducao.fieldByName("idproducao").asInteger();
+    for (const QString texto : {"O'B", "A\\B", "1% _X_", "X');--"}) {
+        SCOPED_TRACE(texto.toStdString());
+        apaga(form.EdtHora);
+        EXPECT_EQ(dm->TbProducao.state(), State::Edit);
+        digita(form.EdtHora, texto);
+        form.ActGravarExecute();
+        EXPECT_EQ(fora(QStringLiteral("SELECT hora FROM tbproducao WHERE idproducao = %1").arg(entrada)),
+                  texto);
+    }
+    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbproducao"), 3);
+    semTransacao();
 }
 
 TEST_F(ProducaoTest, HostileTextInTheSearchesFindsNothing) {
