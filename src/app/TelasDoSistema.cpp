@@ -17,8 +17,11 @@
 #include "labour/TFExporta.h"
 #include "labour/TFGleba.h"
 #include "labour/TFGrupoOpera.h"
+#include "labour/TFManutProducao.h"
 #include "labour/TFOperacoes.h"
+#include "labour/TFOrdem.h"
 #include "labour/TFParametro.h"
+#include "labour/TFProducao.h"
 #include "labour/TFTurmas.h"
 #include "labour/TFVariedade.h"
 #include "payroll/TFExportaFolha.h"
@@ -56,6 +59,11 @@ void registraTelasDoSistema() {
     catalogo.registraForm(QStringLiteral("TFVariedade"),
                           [](QWidget *dono) { return std::make_unique<TFVariedade>(dono); });
     catalogo.registraForm(QStringLiteral("TFGleba"), [](QWidget *dono) { return std::make_unique<TFGleba>(dono); });
+    catalogo.registraForm(QStringLiteral("TFOrdem"), [](QWidget *dono) { return std::make_unique<TFOrdem>(dono); });
+    catalogo.registraForm(QStringLiteral("TFProducao"),
+                          [](QWidget *dono) { return std::make_unique<TFProducao>(dono); });
+    catalogo.registraForm(QStringLiteral("TFManutProducao"),
+                          [](QWidget *dono) { return std::make_unique<TFManutProducao>(dono); });
     catalogo.registraForm(QStringLiteral("TFExportaFolha"),
                           [](QWidget *dono) { return std::make_unique<TFExportaFolha>(*dmDados, dono); });
     catalogo.registraForm(QStringLiteral("TFFichaFinanceira"),

@@ -259,10 +259,12 @@ void TdmDados::configuraProducao() {
     campos(TbTurmaOrdem, {Campo("idturma").rotulo("Turma").obrigatorio(), Campo("idempresa").obrigatorio(),
                           Campo("idordem").rotulo("Ordem").obrigatorio()});
 
+    // The worker through its own company (the entry's when none is stored).
     TbProducao.setSql(QStringLiteral(
         "Select P.*, C.Nome from tbproducao P inner join tbcolaborador C on C.idcolaborador = P.idcolaborador "
-        "inner join tbordem O on O.idordem = P.idordem where P.idproducao = :Pidproducao and P.idempresa = "
-        ":Pidempresa and P.idempresa = C.idempresa and P.idempresa = O.idempresa;"));
+        "and C.idempresa = coalesce(nullif(P.idempresacolaborador, 0), P.idempresa) inner join tbordem O on "
+        "O.idordem = P.idordem where P.idproducao = :Pidproducao and P.idempresa = :Pidempresa and P.idempresa = "
+        "O.idempresa;"));
     grava(TbProducao, UpdateProducao, "tbproducao",
           "idproducao,idempresa,idordem,idcolaborador,qtdunit,data,status,hora,idempresacolaborador,idsafra",
           "idproducao", Nulls::Match);

@@ -52,6 +52,9 @@ public:
     void nomeNoCampo(const QString &campo) { campoNome_ = campo; }
     // A box that only shows: read-only and never focused.
     static QLineEdit *caixaDeLeitura(QWidget *dono);
+    // The search the button runs, for a screen that adjusts it to a choice
+    // of its own (dismissed workers listed or not).
+    DescricaoPesquisa &descricao() { return pesquisa_; }
 
     // The boxes again from the register's current row.
     void atualiza();

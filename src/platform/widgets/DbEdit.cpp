@@ -48,7 +48,9 @@ void DbEdit::setMaxTextLength(int length) {
     refresh();
 }
 
-bool DbEdit::showsEditText() const { return hasFocus() && link_->isEditing(); }
+bool DbEdit::showsEditText() const {
+    return hasFocus() && link_->isEditing();
+}
 
 void DbEdit::refresh() {
     const ds::Field *f = field();
@@ -118,9 +120,29 @@ void DbEdit::focusOutEvent(QFocusEvent *event) {
 }
 
 void DbEdit::keyPressEvent(QKeyEvent *event) {
-    if (isReadOnly() && !dataReadOnly_ && isEditingKey(event) && link_->ensureEditing())
-        refresh();
+    if (isReadOnly() && !dataReadOnly_ && isEditingKey(event))
+        startEditKeepingSelection();
     QLineEdit::keyPressEvent(event);
+}
+
+// The key that starts the edit acts on what the user selected while browsing:
+// all of it, or the same characters when the edit text reads the same. The
+// edit's start shows the field again, so the selection is read before it.
+void DbEdit::startEditKeepingSelection() {
+    const QString before = text();
+    const bool all = hasSelectedText() && selectedText() == before;
+    const int start = selectionStart();
+    const int length = int(selectedText().size());
+    const int cursor = cursorPosition();
+    if (!link_->ensureEditing())
+        return;
+    refresh();
+    if (all)
+        selectAll();
+    else if (text() == before && start >= 0)
+        setSelection(start, length);
+    else if (text() == before)
+        setCursorPosition(cursor);
 }
 
 } // namespace drav::ui

@@ -47,6 +47,7 @@ protected:
 
 private:
     void onTextEdited(const QString &text);
+    void startEditKeepingSelection();
     bool showsEditText() const;
     void applyLimits(const ds::Field *field, bool editing);
     QString typedText() const;
