@@ -58,6 +58,42 @@ TEST(FormatFloat, HalfwayValuesRoundAwayFromZeroOnTheirDecimalDigits) {
     });
 }
 
+TEST(FormatFloat, ValuesOfEveryDigitLengthRoundOnFifteenSignificantDigits) {
+    expectAll({
+        // Sixteen and seventeen digits to tell the double apart.
+        {"0.00", 0.1 + 0.2, "0,30"},
+        {"0.000000000000000", 0.1 + 0.2, "0,300000000000000"},
+        {"0.0000000000000", 1.0 / 3, "0,3333333333333"},
+        {"0.00000000000000", 2.0 / 3, "0,66666666666667"},
+        // Exactly half a unit of the fifteenth digit: away from zero.
+        {"0", 1000000000000005.0, "1000000000000010"},
+        {"0", -1000000000000005.0, "-1000000000000010"},
+        {"0.0", 100000000000000.5, "100000000000001,0"},
+        // Past fifteen digits the places are zeros.
+        {"0", 123456789012345678.0, "123456789012346000"},
+        {"#,##0", 1e20, "100.000.000.000.000.000.000"},
+        // Far below the places asked for.
+        {"0.00", 1e-300, "0,00"},
+        {"0.00", 4.9e-324, "0,00"},
+        {"0.00", -1e-300, "0,00"},
+        {"0.00", 0.004999999999999999, "0,01"},
+        {"0.00", 0.0049999999999, "0,00"},
+    });
+}
+
+TEST(FormatFloat, MasksTakenInTurnKeepTheirOwnLayout) {
+    // More masks than are kept parsed, each used again after the others.
+    const char *masks[] = {"0.00", "R$0.00", "#,##0.00", "0.0000", "0", "000000", "0.0;(0.0)", "#,##0",
+                           "0.00 %", "'US$ '0.00", "0;-0;'zero'"};
+    const char *texts[] = {"1234,57", "R$1234,57", "1.234,57", "1234,5678", "1235", "001235", "1234,6",
+                           "1.235", "1234,57 %", "US$ 1234,57", "1235"};
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < std::size(masks); ++i)
+            EXPECT_EQ(FormatFloat(QString::fromUtf8(masks[i]), 1234.5678), QString::fromUtf8(texts[i]))
+                << masks[i] << " round " << round;
+    expectAll({{"0.0;(0.0)", -2.25, "(2,3)"}, {"0;-0;'zero'", 0, "zero"}, {";0.00", 3, ""}});
+}
+
 TEST(FormatFloat, ZeroFilledMasks) {
     expectAll({
         {"000000", 0, "000000"},
