@@ -313,40 +313,36 @@ qsizetype runLength(const QString &mask, qsizetype at) {
     return end - at;
 }
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
-
-QString formatDay(int count, const QDate &date) {
-    const QLocale locale = programLocale();
-    switch (count) {
-    case 1: return QString::number(date.day());
-    case 2: return twoDigits(date.day());
-    case 3: return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-    default: return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    }
+// Writes a number zero-filled on the left to at least `width` characters.
+void appendNumber(QString &out, int n, int width = 1) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    for (auto length = end - digits; length < width; ++length)
+        out += u'0';
+    for (const char *c = digits; c != end; ++c)
+        out += QLatin1Char(*c);
 }
 
-QString formatMonth(int count, const QDate &date) {
-    const QLocale locale = programLocale();
-    switch (count) {
-    case 1: return QString::number(date.month());
-    case 2: return twoDigits(date.month());
-    case 3: return locale.monthName(date.month(), QLocale::ShortFormat);
-    default: return locale.monthName(date.month(), QLocale::LongFormat);
-    }
-}
-
-QString formatYear(int count, const QDate &date) {
+// Names come from the locale, built only when a mask asks for one.
+void appendDay(QString &out, int count, const QDate &date) {
     if (count <= 2)
-        return twoDigits(date.year() % 100);
-    return QString::number(date.year()).rightJustified(4, u'0');
+        appendNumber(out, date.day(), count);
+    else
+        out += programLocale().dayName(date.dayOfWeek(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
-QString formatNumberField(int count, int value) {
-    return count == 1 ? QString::number(value) : twoDigits(value);
+void appendMonth(QString &out, int count, const QDate &date) {
+    if (count <= 2)
+        appendNumber(out, date.month(), count);
+    else
+        out += programLocale().monthName(date.month(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
-QString formatMilliseconds(int count, int value) {
-    return count < 3 ? QString::number(value) : QString::number(value).rightJustified(3, u'0');
+void appendYear(QString &out, int count, const QDate &date) {
+    if (count <= 2)
+        appendNumber(out, date.year() % 100, 2);
+    else
+        appendNumber(out, date.year(), 4);
 }
 
 // Formats one specifier run (at most four letters of it are taken); returns
@@ -359,21 +355,22 @@ qsizetype formatSpecifier(const QString &mask, qsizetype at, bool afterHour, con
     int used = 1;
     if (c == u'm' && afterHour) {
         used = take(2);
-        out += formatNumberField(used, time.minute());
+        appendNumber(out, time.minute(), used);
     } else if (c == u'd') {
-        out += formatDay(used = take(4), date);
+        appendDay(out, used = take(4), date);
     } else if (c == u'm') {
-        out += formatMonth(used = take(4), date);
+        appendMonth(out, used = take(4), date);
     } else if (c == u'y') {
-        out += formatYear(used = take(4), date);
+        appendYear(out, used = take(4), date);
     } else if (c == u'h') {
-        out += formatNumberField(used = take(2), time.hour());
+        appendNumber(out, time.hour(), used = take(2));
     } else if (c == u'n') {
-        out += formatNumberField(used = take(2), time.minute());
+        appendNumber(out, time.minute(), used = take(2));
     } else if (c == u's') {
-        out += formatNumberField(used = take(2), time.second());
+        appendNumber(out, time.second(), used = take(2));
     } else if (c == u'z') {
-        out += formatMilliseconds(used = take(3), time.msec());
+        used = take(3);
+        appendNumber(out, time.msec(), used < 3 ? 1 : 3);
     } else {
         out += mask[at];
     }
@@ -382,6 +379,7 @@ qsizetype formatSpecifier(const QString &mask, qsizetype at, bool afterHour, con
 
 QString formatMoment(const QString &mask, const QDate &date, const QTime &time) {
     QString out;
+    out.reserve(mask.size() + 8);
     bool afterHour = false;  // "mm" right after "hh" is the minute
     for (qsizetype i = 0; i < mask.size();) {
         const QChar c = mask[i];

@@ -217,6 +217,16 @@ TEST(FormatDateTime, MasksOfTheProgram) {
         EXPECT_EQ(drav::FormatDateTime(QString::fromUtf8(c.mask), moment), QString::fromUtf8(c.text)) << c.mask;
 }
 
+TEST(FormatDateTime, ShortNamesEarlyYearsAndLongMilliseconds) {
+    const QDate date(5, 1, 2);
+    const QLocale pt = drav::programLocale();
+    EXPECT_EQ(drav::FormatDate("yyyy yy y", date), "0005 05 05");
+    EXPECT_EQ(drav::FormatDate("ddd mmm", date),
+              pt.dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + pt.monthName(1, QLocale::ShortFormat));
+    EXPECT_EQ(drav::FormatTime("hh:nn:ss.zzz", QTime(0, 0, 0, 7)), "00:00:00.007");
+    EXPECT_EQ(drav::FormatTime("h:n:s.z", QTime(0, 0, 0, 7)), "0:0:0.7");
+}
+
 TEST(FormatDateTime, DatesTimesAndEmptyValues) {
     EXPECT_EQ(drav::FormatDate("dd/mm/yyyy", QDate(2024, 12, 31)), "31/12/2024");
     EXPECT_EQ(drav::FormatDate("dd/mm/yyyy hh:mm", QDate(2024, 12, 31)), "31/12/2024 00:00");
