@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -102,9 +103,37 @@ Significant significantDigits(double magnitude) {
     return s;
 }
 
+// A value that is a whole number of units of its last place, below 10^15
+// units (1.25 at two places): the product by the power of ten is then within
+// a rounding of that whole number, far closer than half the fifteenth digit,
+// so the digits are those of the whole number. Nothing for other values.
+std::optional<Digits> wholeUnitsDigits(double magnitude, int places) {
+    constexpr double kLimit = 1e15;
+    if (places > kSignificantDigits || !(magnitude < kLimit))
+        return std::nullopt;
+    double unit = 1;
+    for (int i = 0; i < places; ++i)
+        unit *= 10;  // exact up to 10^22
+    const double scaled = magnitude * unit;
+    if (!(scaled < kLimit) || scaled != std::floor(scaled))
+        return std::nullopt;
+    const auto units = std::uint64_t(scaled);
+    const auto perUnit = std::uint64_t(unit);
+    Digits d;
+    if (units / perUnit > 0)
+        d.integer = std::to_string(units / perUnit);
+    if (places > 0) {
+        d.fraction = std::to_string(units % perUnit);
+        d.fraction.insert(0, std::size_t(places) - d.fraction.size(), '0');
+    }
+    return d;
+}
+
 // Rounds half away from zero on the value's 15 significant decimal digits:
 // a double holds 2.675 as 2.67499999..., yet the value meant is 2.675.
 Digits roundedDigits(double magnitude, int places) {
+    if (std::optional<Digits> whole = wholeUnitsDigits(magnitude, places))
+        return *std::move(whole);
     const Significant significant = significantDigits(magnitude);
     std::string all = significant.digits;  // integer and fraction digits together
     const int pointAt = significant.pointAt;

@@ -81,6 +81,18 @@ TEST(FormatFloat, ValuesOfEveryDigitLengthRoundOnFifteenSignificantDigits) {
     });
 }
 
+TEST(FormatFloat, CentsTypedAsDecimalsPrintAsTyped) {
+    // k / 100 is the cents the user typed, whichever side of them the double
+    // falls; a few ranges of amounts, with thousands and large ones.
+    for (const qint64 start : {qint64(0), qint64(99900), qint64(123456700), qint64(900719925474000)})
+        for (qint64 k = start; k < start + 1000; ++k) {
+            const QString cents = QStringLiteral("%1").arg(k % 100, 2, 10, QLatin1Char('0'));
+            const QString typed = QString::number(k / 100) + u',' + cents;
+            ASSERT_EQ(FormatFloat(QStringLiteral("0.00"), double(k) / 100), typed) << k;
+            ASSERT_EQ(FormatFloat(QStringLiteral("0.00"), -double(k) / 100), k == 0 ? typed : u'-' + typed) << k;
+        }
+}
+
 TEST(FormatFloat, MasksTakenInTurnKeepTheirOwnLayout) {
     // More masks than are kept parsed, each used again after the others.
     const char *masks[] = {"0.00", "R$0.00", "#,##0.00", "0.0000", "0", "000000", "0.0;(0.0)", "#,##0",
