@@ -2,9 +2,17 @@
 
 #include <QList>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace drav {
 
@@ -35,55 +43,117 @@ QString takeQuoted(const QString &mask, qsizetype &at) {
 // ---------------------------------------------------------------- numbers
 
 // The decimal digits of a non-negative value, rounded to a number of places.
+// Plain characters: a report formats a number per printed cell.
 struct Digits {
-    QString integer;   // without leading zeros; empty for a zero integer part
-    QString fraction;  // exactly the places asked for
+    std::string integer;   // without leading zeros; empty for a zero integer part
+    std::string fraction;  // exactly the places asked for
     bool isZero() const {
-        const auto zero = [](QChar c) { return c == u'0'; };
-        return std::all_of(integer.begin(), integer.end(), zero)
-               && std::all_of(fraction.begin(), fraction.end(), zero);
+        const auto zero = [](char c) { return c == '0'; };
+        return std::all_of(integer.begin(), integer.end(), zero) && std::all_of(fraction.begin(), fraction.end(), zero);
     }
 };
 
 // Adds one unit in the last place of the digit string, carrying leftwards.
-void incrementLastPlace(QString &digits) {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != u'9') {
-            digits[i] = QChar(digits[i].unicode() + 1);
+void incrementLastPlace(std::string &digits) {
+    for (std::size_t i = digits.size(); i-- > 0;) {
+        if (digits[i] != '9') {
+            ++digits[i];
             return;
         }
-        digits[i] = u'0';
+        digits[i] = '0';
     }
-    digits.prepend(u'1');
+    digits.insert(digits.begin(), '1');
+}
+
+constexpr int kSignificantDigits = 15;
+
+// The value's first 15 significant decimal digits, correctly rounded, and
+// how many of them stand before the decimal point.
+struct Significant {
+    std::string digits;
+    int pointAt = 1;
+};
+
+// Reads "d.ddde±XX" (the point optional) into digits and point position.
+Significant readScientific(std::string_view text) {
+    Significant s;
+    const std::size_t e = text.find_first_of("eE");
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            s.digits += c;
+    int exponent = 0;
+    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+'), text.data() + text.size(), exponent);
+    s.pointAt = exponent + 1;
+    return s;
+}
+
+Significant significantDigits(double magnitude) {
+    // The shortest text that reads back as the value: with at most 15 digits
+    // it is also the value's rounding to 15 digits, since a double tells any
+    // two 15-digit decimals apart. Cheap, and locale-free.
+    char buffer[40];
+    const auto shortest = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    Significant s = readScientific(std::string_view(buffer, std::size_t(shortest.ptr - buffer)));
+    if (s.digits.size() > std::size_t(kSignificantDigits)) {
+        // 16 or 17 digits: the rounding of a value that ends on a half rounds up.
+        const QByteArray text = QString::number(magnitude, 'e', kSignificantDigits - 1).toLatin1();
+        s = readScientific(std::string_view(text.constData(), std::size_t(text.size())));
+    }
+    s.digits.resize(std::size_t(kSignificantDigits), '0');
+    return s;
+}
+
+// A value that is a whole number of units of its last place, below 10^15
+// units (1.25 at two places): the product by the power of ten is then within
+// a rounding of that whole number, far closer than half the fifteenth digit,
+// so the digits are those of the whole number. Nothing for other values.
+std::optional<Digits> wholeUnitsDigits(double magnitude, int places) {
+    constexpr double kLimit = 1e15;
+    if (places > kSignificantDigits || !(magnitude < kLimit))
+        return std::nullopt;
+    double unit = 1;
+    for (int i = 0; i < places; ++i)
+        unit *= 10;  // exact up to 10^22
+    const double scaled = magnitude * unit;
+    if (!(scaled < kLimit) || scaled != std::floor(scaled))
+        return std::nullopt;
+    const auto units = std::uint64_t(scaled);
+    const auto perUnit = std::uint64_t(unit);
+    Digits d;
+    if (units / perUnit > 0)
+        d.integer = std::to_string(units / perUnit);
+    if (places > 0) {
+        d.fraction = std::to_string(units % perUnit);
+        d.fraction.insert(0, std::size_t(places) - d.fraction.size(), '0');
+    }
+    return d;
 }
 
 // Rounds half away from zero on the value's 15 significant decimal digits:
 // a double holds 2.675 as 2.67499999..., yet the value meant is 2.675.
 Digits roundedDigits(double magnitude, int places) {
-    const QString scientific = QString::number(magnitude, 'e', 14);  // d.dddddddddddddde±XX
-    const qsizetype e = scientific.indexOf(u'e');
-    const QString significant = scientific.left(1) + scientific.mid(2, e - 2);
-    const int pointAt = scientific.mid(e + 1).toInt() + 1;  // digits before the point
-
-    QString all = significant;  // integer and fraction digits together
+    if (std::optional<Digits> whole = wholeUnitsDigits(magnitude, places))
+        return *std::move(whole);
+    const Significant significant = significantDigits(magnitude);
+    std::string all = significant.digits;  // integer and fraction digits together
+    const int pointAt = significant.pointAt;
     int integerDigits = pointAt;
     if (pointAt <= 0) {
-        all.prepend(QString(1 - pointAt, u'0'));
+        all.insert(0, std::size_t(1 - pointAt), '0');
         integerDigits = 1;
-    } else if (pointAt > all.size()) {
-        all.append(QString(pointAt - all.size(), u'0'));
+    } else if (std::size_t(pointAt) > all.size()) {
+        all.append(std::size_t(pointAt) - all.size(), '0');
     }
-    const qsizetype kept = integerDigits + places;
-    const bool roundUp = kept < all.size() && all[kept] >= u'5';
-    all = all.left(kept).leftJustified(kept, u'0');
+    const std::size_t kept = std::size_t(integerDigits + places);
+    const bool roundUp = kept < all.size() && all[kept] >= '5';
+    all.resize(kept, '0');
     if (roundUp)
         incrementLastPlace(all);
 
     Digits d;
-    d.integer = all.left(all.size() - places);
-    d.fraction = all.right(places);
-    while (d.integer.startsWith(u'0'))
-        d.integer.remove(0, 1);
+    d.integer = all.substr(0, all.size() - std::size_t(places));
+    d.fraction = all.substr(all.size() - std::size_t(places));
+    d.integer.erase(0, std::min(d.integer.find_first_not_of('0'), d.integer.size()));
     return d;
 }
 
@@ -152,26 +222,28 @@ NumberLayout parseNumberMask(const QString &section) {
 // Writes the digits into the mask: integer digits aligned to the right of
 // the integer places, the ones that do not fit go at the first place.
 QString renderNumber(const NumberLayout &l, const Digits &d) {
-    const QString integer = d.integer.rightJustified(l.minIntegerDigits, u'0');
-    QString fraction = d.fraction;
-    while (fraction.size() > l.minFractionDigits && fraction.endsWith(u'0'))
-        fraction.chop(1);
+    std::string integer = d.integer;
+    if (integer.size() < std::size_t(l.minIntegerDigits))
+        integer.insert(0, std::size_t(l.minIntegerDigits) - integer.size(), '0');
+    std::string_view fraction = d.fraction;
+    while (fraction.size() > std::size_t(l.minFractionDigits) && fraction.back() == '0')
+        fraction.remove_suffix(1);
 
-    const qsizetype n = integer.size();
+    const qsizetype n = qsizetype(integer.size());
     qsizetype next = 0, fractionAt = 0;
     int slot = 0;
-    QString out;
+    QVarLengthArray<char16_t, 64> out;
     const auto writeIntegerUpTo = [&](qsizetype end) {
         for (; next < end; ++next) {
             if (l.grouping && next > 0 && (n - next) % 3 == 0)
-                out += kThousandsSeparator;
-            out += integer[next];
+                out.append(kThousandsSeparator.unicode());
+            out.append(char16_t(integer[std::size_t(next)]));
         }
     };
     for (const Token &t : l.tokens) {
         switch (t.kind) {
         case Token::Literal:
-            out += t.text;
+            out.append(reinterpret_cast<const char16_t *>(t.text.utf16()), t.text.size());
             break;
         case Token::IntegerDigit:
             ++slot;
@@ -179,17 +251,48 @@ QString renderNumber(const NumberLayout &l, const Digits &d) {
             break;
         case Token::Point:
             writeIntegerUpTo(n);  // a mask like ".00" has no integer places
-            if (!fraction.isEmpty())
-                out += kDecimalSeparator;
+            if (!fraction.empty())
+                out.append(kDecimalSeparator.unicode());
             break;
         case Token::FractionDigit:
-            if (fractionAt < fraction.size())
-                out += fraction[fractionAt];
+            if (fractionAt < qsizetype(fraction.size()))
+                out.append(char16_t(fraction[std::size_t(fractionAt)]));
             ++fractionAt;
             break;
         }
     }
-    return out;
+    return QString(reinterpret_cast<const QChar *>(out.constData()), out.size());
+}
+
+// A mask split into its sections and parsed. Empty sections after the first
+// are absent: their values fall back to the first one.
+struct ParsedMask {
+    QString mask;
+    std::vector<std::optional<NumberLayout>> sections;
+};
+
+ParsedMask parseMask(const QString &mask) {
+    ParsedMask parsed{mask, {}};
+    for (const QString &section : splitSections(mask)) {
+        const bool absent = section.isEmpty() && !parsed.sections.empty();
+        parsed.sections.push_back(absent ? std::nullopt : std::optional(parseNumberMask(section)));
+    }
+    return parsed;
+}
+
+// A report prints a handful of masks over and over: the last few are kept
+// parsed, per thread.
+const ParsedMask &parsedMask(const QString &mask) {
+    constexpr std::size_t kKept = 8;
+    thread_local std::array<ParsedMask, kKept> kept;
+    thread_local std::size_t oldest = 0;
+    for (const ParsedMask &p : kept)
+        if (p.mask.size() == mask.size() && !p.sections.empty() && p.mask == mask)
+            return p;
+    ParsedMask &slot = kept[oldest];
+    oldest = (oldest + 1) % kKept;
+    slot = parseMask(mask);
+    return slot;
 }
 
 QString generalNumber(double value) {
@@ -212,14 +315,15 @@ QString FormatFloat(const QString &mask, double value) {
     if (mask.isEmpty())
         return generalNumber(value);
 
-    const QStringList sections = splitSections(mask);
-    int section = 0;
-    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty())
+    const ParsedMask &parsed = parsedMask(mask);
+    const auto &sections = parsed.sections;
+    std::size_t section = 0;
+    if (value < 0 && sections.size() > 1 && sections[1])
         section = 1;
-    else if (value == 0 && sections.size() > 2 && !sections[2].isEmpty())
+    else if (value == 0 && sections.size() > 2 && sections[2])
         section = 2;
 
-    const NumberLayout layout = parseNumberMask(sections[section]);
+    const NumberLayout &layout = *sections[section];
     const Digits digits = roundedDigits(std::fabs(value), layout.fractionSlots);
     const QString text = renderNumber(layout, digits);
     const bool withSign = value < 0 && section == 0 && !digits.isZero();
@@ -238,40 +342,36 @@ qsizetype runLength(const QString &mask, qsizetype at) {
     return end - at;
 }
 
-QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
-
-QString formatDay(int count, const QDate &date) {
-    const QLocale locale = programLocale();
-    switch (count) {
-    case 1: return QString::number(date.day());
-    case 2: return twoDigits(date.day());
-    case 3: return locale.dayName(date.dayOfWeek(), QLocale::ShortFormat);
-    default: return locale.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    }
+// Writes a number zero-filled on the left to at least `width` characters.
+void appendNumber(QString &out, int n, int width = 1) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    for (auto length = end - digits; length < width; ++length)
+        out += u'0';
+    for (const char *c = digits; c != end; ++c)
+        out += QLatin1Char(*c);
 }
 
-QString formatMonth(int count, const QDate &date) {
-    const QLocale locale = programLocale();
-    switch (count) {
-    case 1: return QString::number(date.month());
-    case 2: return twoDigits(date.month());
-    case 3: return locale.monthName(date.month(), QLocale::ShortFormat);
-    default: return locale.monthName(date.month(), QLocale::LongFormat);
-    }
-}
-
-QString formatYear(int count, const QDate &date) {
+// Names come from the locale, built only when a mask asks for one.
+void appendDay(QString &out, int count, const QDate &date) {
     if (count <= 2)
-        return twoDigits(date.year() % 100);
-    return QString::number(date.year()).rightJustified(4, u'0');
+        appendNumber(out, date.day(), count);
+    else
+        out += programLocale().dayName(date.dayOfWeek(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
-QString formatNumberField(int count, int value) {
-    return count == 1 ? QString::number(value) : twoDigits(value);
+void appendMonth(QString &out, int count, const QDate &date) {
+    if (count <= 2)
+        appendNumber(out, date.month(), count);
+    else
+        out += programLocale().monthName(date.month(), count == 3 ? QLocale::ShortFormat : QLocale::LongFormat);
 }
 
-QString formatMilliseconds(int count, int value) {
-    return count < 3 ? QString::number(value) : QString::number(value).rightJustified(3, u'0');
+void appendYear(QString &out, int count, const QDate &date) {
+    if (count <= 2)
+        appendNumber(out, date.year() % 100, 2);
+    else
+        appendNumber(out, date.year(), 4);
 }
 
 // Formats one specifier run (at most four letters of it are taken); returns
@@ -284,21 +384,22 @@ qsizetype formatSpecifier(const QString &mask, qsizetype at, bool afterHour, con
     int used = 1;
     if (c == u'm' && afterHour) {
         used = take(2);
-        out += formatNumberField(used, time.minute());
+        appendNumber(out, time.minute(), used);
     } else if (c == u'd') {
-        out += formatDay(used = take(4), date);
+        appendDay(out, used = take(4), date);
     } else if (c == u'm') {
-        out += formatMonth(used = take(4), date);
+        appendMonth(out, used = take(4), date);
     } else if (c == u'y') {
-        out += formatYear(used = take(4), date);
+        appendYear(out, used = take(4), date);
     } else if (c == u'h') {
-        out += formatNumberField(used = take(2), time.hour());
+        appendNumber(out, time.hour(), used = take(2));
     } else if (c == u'n') {
-        out += formatNumberField(used = take(2), time.minute());
+        appendNumber(out, time.minute(), used = take(2));
     } else if (c == u's') {
-        out += formatNumberField(used = take(2), time.second());
+        appendNumber(out, time.second(), used = take(2));
     } else if (c == u'z') {
-        out += formatMilliseconds(used = take(3), time.msec());
+        used = take(3);
+        appendNumber(out, time.msec(), used < 3 ? 1 : 3);
     } else {
         out += mask[at];
     }
@@ -307,6 +408,7 @@ qsizetype formatSpecifier(const QString &mask, qsizetype at, bool afterHour, con
 
 QString formatMoment(const QString &mask, const QDate &date, const QTime &time) {
     QString out;
+    out.reserve(mask.size() + 8);
     bool afterHour = false;  // "mm" right after "hh" is the minute
     for (qsizetype i = 0; i < mask.size();) {
         const QChar c = mask[i];

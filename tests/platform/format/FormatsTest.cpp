@@ -58,6 +58,54 @@ TEST(FormatFloat, HalfwayValuesRoundAwayFromZeroOnTheirDecimalDigits) {
     });
 }
 
+TEST(FormatFloat, ValuesOfEveryDigitLengthRoundOnFifteenSignificantDigits) {
+    expectAll({
+        // Sixteen and seventeen digits to tell the double apart.
+        {"0.00", 0.1 + 0.2, "0,30"},
+        {"0.000000000000000", 0.1 + 0.2, "0,300000000000000"},
+        {"0.0000000000000", 1.0 / 3, "0,3333333333333"},
+        {"0.00000000000000", 2.0 / 3, "0,66666666666667"},
+        // Exactly half a unit of the fifteenth digit: away from zero.
+        {"0", 1000000000000005.0, "1000000000000010"},
+        {"0", -1000000000000005.0, "-1000000000000010"},
+        {"0.0", 100000000000000.5, "100000000000001,0"},
+        // Past fifteen digits the places are zeros.
+        {"0", 123456789012345678.0, "123456789012346000"},
+        {"#,##0", 1e20, "100.000.000.000.000.000.000"},
+        // Far below the places asked for.
+        {"0.00", 1e-300, "0,00"},
+        {"0.00", 4.9e-324, "0,00"},
+        {"0.00", -1e-300, "0,00"},
+        {"0.00", 0.004999999999999999, "0,01"},
+        {"0.00", 0.0049999999999, "0,00"},
+    });
+}
+
+TEST(FormatFloat, CentsTypedAsDecimalsPrintAsTyped) {
+    // k / 100 is the cents the user typed, whichever side of them the double
+    // falls; a few ranges of amounts, with thousands and large ones.
+    for (const qint64 start : {qint64(0), qint64(99900), qint64(123456700), qint64(900719925474000)})
+        for (qint64 k = start; k < start + 1000; ++k) {
+            const QString cents = QStringLiteral("%1").arg(k % 100, 2, 10, QLatin1Char('0'));
+            const QString typed = QString::number(k / 100) + u',' + cents;
+            ASSERT_EQ(FormatFloat(QStringLiteral("0.00"), double(k) / 100), typed) << k;
+            ASSERT_EQ(FormatFloat(QStringLiteral("0.00"), -double(k) / 100), k == 0 ? typed : u'-' + typed) << k;
+        }
+}
+
+TEST(FormatFloat, MasksTakenInTurnKeepTheirOwnLayout) {
+    // More masks than are kept parsed, each used again after the others.
+    const char *masks[] = {"0.00", "R$0.00", "#,##0.00", "0.0000", "0", "000000", "0.0;(0.0)", "#,##0",
+                           "0.00 %", "'US$ '0.00", "0;-0;'zero'"};
+    const char *texts[] = {"1234,57", "R$1234,57", "1.234,57", "1234,5678", "1235", "001235", "1234,6",
+                           "1.235", "1234,57 %", "US$ 1234,57", "1235"};
+    for (int round = 0; round < 3; ++round)
+        for (std::size_t i = 0; i < std::size(masks); ++i)
+            EXPECT_EQ(FormatFloat(QString::fromUtf8(masks[i]), 1234.5678), QString::fromUtf8(texts[i]))
+                << masks[i] << " round " << round;
+    expectAll({{"0.0;(0.0)", -2.25, "(2,3)"}, {"0;-0;'zero'", 0, "zero"}, {";0.00", 3, ""}});
+}
+
 TEST(FormatFloat, ZeroFilledMasks) {
     expectAll({
         {"000000", 0, "000000"},
@@ -179,6 +227,16 @@ TEST(FormatDateTime, MasksOfTheProgram) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(drav::FormatDateTime(QString::fromUtf8(c.mask), moment), QString::fromUtf8(c.text)) << c.mask;
+}
+
+TEST(FormatDateTime, ShortNamesEarlyYearsAndLongMilliseconds) {
+    const QDate date(5, 1, 2);
+    const QLocale pt = drav::programLocale();
+    EXPECT_EQ(drav::FormatDate("yyyy yy y", date), "0005 05 05");
+    EXPECT_EQ(drav::FormatDate("ddd mmm", date),
+              pt.dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + pt.monthName(1, QLocale::ShortFormat));
+    EXPECT_EQ(drav::FormatTime("hh:nn:ss.zzz", QTime(0, 0, 0, 7)), "00:00:00.007");
+    EXPECT_EQ(drav::FormatTime("h:n:s.z", QTime(0, 0, 0, 7)), "0:0:0.7");
 }
 
 TEST(FormatDateTime, DatesTimesAndEmptyValues) {
