@@ -159,15 +159,20 @@ TEST_F(LoteRelatorios, TheListNamesEveryReportOfTheCatalogue) {
     }
 }
 
-// Values for the filters a report may take, by name.
+// Values for the filters a report needs, by name: June's period, the
+// company's own workers and team 3. Optional choices stay at "all".
 QStringList filtrosDeTeste(const relatorios::EntradaRelatorio &r) {
     QStringList args;
     for (const relatorios::Filtro &f : r.filtros) {
+        if (!f.condicao.isEmpty())
+            continue;
         args << QStringLiteral("--") + f.nome;
         if (f.nome == u"inicio")
             args << QStringLiteral("01/06/2010");
         else if (f.nome == u"fim")
             args << QStringLiteral("30/06/2010");
+        else if (f.nome == u"extraEmpresa")
+            args << QStringLiteral("0");
         else
             args << QStringLiteral("3");
     }
