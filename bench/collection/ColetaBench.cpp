@@ -129,17 +129,7 @@ double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
                 {QStringLiteral("c"), c.integer(0, 0)}, {QStringLiteral("d"), r.data},
                 {QStringLiteral("h"), r.hora},          {QStringLiteral("q"), r.valor.toDouble()},
                 {QStringLiteral("o"), ordem},           {QStringLiteral("e"), 1}};
-            if (conn.query(QStringLiteral(
-                               "Select a.* from tbproducao a where idcolaborador = :c and a.data = :d "
-                               "and a.hora = :h and a.qtdunit = :q and a.idordem = :o and "
-                               "a.idempresa = :e"),
-                           p)
-                    .rowCount() == 0)
-                conn.execute(
-                    QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
-                                   "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
-                                   ":q, :o, :e, :e, 'A', 2024)"),
-                    p);
+            bench::gravaLinhaALinha(conn, p);
         }
     }
     conn.commit();

@@ -17,6 +17,22 @@ namespace drav::bench {
 constexpr int kColaboradores = 60;
 constexpr int kOrdens = 20;
 
+// The per-line way of storing one production, the reference the set-based
+// storing is measured against: a duplicate query, then an insert when the
+// row is new and `grava` allows it. Params: c, d, h, q, o, e.
+inline void gravaLinhaALinha(db::Connection &conn, const db::Params &p, bool grava = true) {
+    const bool nova = conn.query(QStringLiteral("Select a.* from tbproducao a where idcolaborador = :c and "
+                                                "a.data = :d and a.hora = :h and a.qtdunit = :q and "
+                                                "a.idordem = :o and a.idempresa = :e"),
+                                 p)
+                          .rowCount() == 0;
+    if (nova && grava)
+        conn.execute(QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
+                                    "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
+                                    ":q, :o, :e, :e, 'A', 2024)"),
+                     p);
+}
+
 inline QString memoria(int i) {
     return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
 }

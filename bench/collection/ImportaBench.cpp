@@ -83,17 +83,7 @@ double linhaALinha(db::Connection &conn, const QStringList &linhas) {
         const db::Params p{{QStringLiteral("c"), colaborador},      {QStringLiteral("d"), l.valor->data},
                            {QStringLiteral("h"), l.valor->hora},    {QStringLiteral("q"), l.valor->qtdunit},
                            {QStringLiteral("o"), l.valor->idordem}, {QStringLiteral("e"), 1}};
-        if (conn.query(QStringLiteral(
-                           "Select a.* from TbProducao a where idcolaborador = :c and a.data = :d and "
-                           "a.hora = :h and a.qtdunit = :q and a.idordem = :o and a.idempresa = :e"),
-                       p)
-                    .rowCount() == 0 &&
-            colaborador != 0)
-            conn.execute(
-                QStringLiteral("insert into tbproducao (idcolaborador, data, hora, qtdunit, idordem, "
-                               "idempresa, idempresacolaborador, status, idsafra) values (:c, :d, :h, "
-                               ":q, :o, :e, :e, 'A', 2024)"),
-                p);
+        bench::gravaLinhaALinha(conn, p, colaborador != 0);
     }
     conn.commit();
     return bench::milliseconds(t);
