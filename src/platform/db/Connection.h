@@ -63,6 +63,13 @@ public:
     quint64 execute(const QString &sql, const Params &params = {});
     // Runs one statement and stores its whole result on the client.
     Result query(const QString &sql, const Params &params = {});
+    // A query split in two, so that the server runs it while the program
+    // does something else: send() gives it to the server, receive() waits
+    // for its rows. Any other statement in between first reads and drops
+    // the rows not received.
+    void send(const QString &sql, const Params &params = {});
+    Result receive();
+    bool awaitingReply() const { return pending_; }
     // Runs a ";"-separated script; statements are taken literally (a colon is
     // no parameter marker). Returns the number of statements run.
     int executeScript(const QString &script);
@@ -107,6 +114,10 @@ private:
     void open(const char *charset);
     void prepareSession();
     void run(const QByteArray &sql);
+    void sendStatement(const QByteArray &sql);
+    void readReply();
+    Result storedResult();
+    void dropPendingReply();
     // Before a statement: a connection the server dropped is made again.
     void reconnectIfDropped();
     bool droppedByServer() const;
@@ -123,6 +134,7 @@ private:
     ConnectParams params_;
     bool inTransaction_ = false;   // begun by this program and not yet ended by it
     bool lost_ = false;            // the server is gone: reconnect before the next statement
+    bool pending_ = false;         // a statement sent whose reply is still to be read
     bool ended_ = false;           // the server ended our transaction on its own
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;
