@@ -121,9 +121,15 @@ QVariant DatasetSource::storedValue(const ds::Cell &cell) const {
         lastCells_.assign(std::size_t(dataset_.fieldCount()), {});
     LastCell &last = lastCells_[std::size_t(cell.col)];
     const quint64 generation = dataset_.bookmark().generation;
-    if (last.generation != generation || last.row < 0 || !sameCell(r, cell.row, last.row, cell.col))
+    if (last.generation != generation)
+        last = LastCell{generation};
+    else if (!last.worthIt())
+        return convertedValue(r, cell.row, cell.col);
+    ++last.reads;
+    if (last.row >= 0 && sameCell(r, cell.row, last.row, cell.col))
+        ++last.repeats;
+    else
         last.value = convertedValue(r, cell.row, cell.col);
-    last.generation = generation;
     last.row = cell.row;
     return last.value;
 }

@@ -48,6 +48,11 @@ private:
         quint64 generation = 0; // the dataset's opening it was read in
         int row = -1;
         QVariant value;
+        int reads = 0;
+        int repeats = 0;
+        // False once the column has been seen not to repeat (one name per
+        // row): comparing and keeping its cells only costs.
+        bool worthIt() const { return reads < 64 || repeats * 8 >= reads; }
     };
     QVariant storedValue(const ds::Cell &cell) const;
     mutable std::vector<LastCell> lastCells_;

@@ -140,6 +140,25 @@ TEST_F(FonteDataset, RepeatedCellsReadAsTheirNeighboursAndDifferentOnesAsThemsel
     EXPECT_FALSE(fonte.next());
 }
 
+TEST_F(FonteDataset, AColumnThatStopsOrStartsRepeatingReadsRightThroughout) {
+    // Unique names for 100 rows, then one name repeated: the source stops
+    // comparing the first column early and keeps comparing the second.
+    conn().execute(QStringLiteral("CREATE TABLE tbcelulas (n int primary key, t varchar(20), u varchar(20))"));
+    conn().execute(QStringLiteral("INSERT INTO tbcelulas SELECT seq, if(seq <= 100, concat('NOME ', seq), 'IGUAL'),"
+                                  " if(seq % 50 = 0, concat('OUTRO ', seq), 'MESMO') FROM seq_1_to_200"));
+    Dataset q(dm->ConexaoBD);
+    q.setSql(QStringLiteral("select n, t, u from tbcelulas order by n"));
+    q.open();
+    DatasetSource fonte(q);
+    ASSERT_TRUE(fonte.first());
+    for (int n = 1; n <= 200; ++n) {
+        ASSERT_EQ(fonte.valueAt(0).toInt(), n);
+        EXPECT_EQ(fonte.valueAt(1).toString(), n <= 100 ? QStringLiteral("NOME %1").arg(n) : QStringLiteral("IGUAL"));
+        EXPECT_EQ(fonte.valueAt(2).toString(), n % 50 == 0 ? QStringLiteral("OUTRO %1").arg(n) : QStringLiteral("MESMO"));
+        fonte.next();
+    }
+}
+
 TEST_F(FonteDataset, TheSameBytesUnderAnotherStatementReadWithTheirNewType) {
     Dataset q(dm->ConexaoBD);
     DatasetSource fonte(q);

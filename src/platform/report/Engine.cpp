@@ -428,6 +428,8 @@ QString Engine::placedText(Element &e) {
         textMemos_.emplace_back();
     }
     TextMemo &memo = textMemos_[std::size_t(e.textMemo_)];
+    if (!memo.worthIt())
+        return textOf(e);
     if (const QString *kept = memo.find(*key, e.mask_, e.prefix_, e.suffix_))
         return *kept;
     QString text = textOf(e);

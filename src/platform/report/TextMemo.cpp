@@ -36,8 +36,12 @@ const QString *TextMemo::find(const Key &key, const QString &mask, const QString
         suffix_ = suffix;
         return nullptr;
     }
+    ++looked_;
     const Slot &slot = slots_[slotOf(key)];
-    return slot.key == key && slot.key.type != QMetaType::UnknownType ? &slot.text : nullptr;
+    if (slot.key != key || slot.key.type == QMetaType::UnknownType)
+        return nullptr;
+    ++found_;
+    return &slot.text;
 }
 
 void TextMemo::keep(const Key &key, const QString &text) {

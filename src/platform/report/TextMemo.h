@@ -28,9 +28,14 @@ public:
     // The text kept for `key` made with these mask and affixes; null when none.
     const QString *find(const Key &key, const QString &mask, const QString &prefix, const QString &suffix);
     void keep(const Key &key, const QString &text);
+    // False once the values have been seen not to repeat (a register's
+    // numbers, one per row): keeping their texts only costs.
+    bool worthIt() const { return looked_ < kTrial || found_ * kMinHitShare >= looked_; }
 
 private:
     static constexpr int kSlotBits = 6;
+    static constexpr int kTrial = 64;
+    static constexpr int kMinHitShare = 8; // one text in eight found at least
     struct Slot {
         Key key;
         QString text;
@@ -39,6 +44,8 @@ private:
 
     QString mask_, prefix_, suffix_;  // what the kept texts were made with
     std::array<Slot, std::size_t(1) << kSlotBits> slots_;
+    int looked_ = 0;
+    int found_ = 0;
 };
 
 } // namespace drav::report

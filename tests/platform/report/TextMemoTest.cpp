@@ -39,9 +39,9 @@ TEST(TextMemo, ManyRepeatedAndCollidingValuesPrintAsTheFormatterWritesThem) {
     QStringList expected;
     const QString mask = QStringLiteral("#,##0.00");
     for (int i = 0; i < 3000; ++i) {
-        const QVariant v = i % 3 == 0   ? QVariant(qint64(random.bounded(400)) - 200)
-                           : i % 3 == 1 ? QVariant(random.bounded(300) * 0.25 - 20)
-                                        : QVariant(QDate(2024, 1, 1).addDays(random.bounded(90)));
+        const QVariant v = i % 3 == 0   ? QVariant(qint64(random.bounded(40)) - 20)
+                           : i % 3 == 1 ? QVariant(random.bounded(40) * 0.25 - 5)
+                                        : QVariant(QDate(2024, 1, 1).addDays(random.bounded(40)));
         values << v;
         expected << formatValue(mask, v);
     }
@@ -86,6 +86,25 @@ TEST(TextMemo, TextsAreSharedNotMadeAgain) {
     const QString &last = std::get<TextItem>(details.back()->items[0]).text;
     EXPECT_EQ(last, QStringLiteral("R$12,50"));
     EXPECT_TRUE(first.isSharedWith(last));
+}
+
+TEST(TextMemo, GivesUpOnValuesThatDoNotRepeat) {
+    TextMemo unique, repeated;
+    for (int i = 0; i < 200 && unique.worthIt(); ++i) {
+        const TextMemo::Key key{QMetaType::LongLong, quint64(i)};
+        ASSERT_EQ(unique.find(key, {}, {}, {}), nullptr);
+        unique.keep(key, QString::number(i));
+    }
+    EXPECT_FALSE(unique.worthIt()) << "one number per row is not remembered for long";
+    for (int i = 0; i < 200; ++i) {
+        const TextMemo::Key key{QMetaType::LongLong, quint64(i % 4)};
+        if (!repeated.find(key, {}, {}, {}))
+            repeated.keep(key, QString::number(i % 4));
+    }
+    EXPECT_TRUE(repeated.worthIt());
+    const QString *kept = repeated.find({QMetaType::LongLong, 3}, {}, {}, {});
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(*kept, QStringLiteral("3"));
 }
 
 TEST(TextMemo, OnlyNumbersAndDatesHaveAKey) {
