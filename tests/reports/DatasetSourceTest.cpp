@@ -123,9 +123,12 @@ TEST_F(FonteDataset, RepeatedCellsReadAsTheirNeighboursAndDifferentOnesAsThemsel
         QVariant t, d, v;
     };
     const QDate primeiro(2024, 3, 1), segundo(2024, 3, 2);
-    const Esperado esperados[] = {{QStringLiteral("ANA"), primeiro, 2.5}, {QStringLiteral("ANA"), primeiro, 2.5},
-                                  {QStringLiteral("ANÁ"), primeiro, 2.5}, {QStringLiteral(""), {}, 2.5},
-                                  {{}, {}, {}},                          {QStringLiteral(""), segundo, 3.75},
+    const Esperado esperados[] = {{QStringLiteral("ANA"), primeiro, 2.5},
+                                  {QStringLiteral("ANA"), primeiro, 2.5},
+                                  {QStringLiteral("ANÁ"), primeiro, 2.5},
+                                  {QStringLiteral(""), {}, 2.5},
+                                  {{}, {}, {}},
+                                  {QStringLiteral(""), segundo, 3.75},
                                   {QStringLiteral("ANA"), segundo, 3.75}};
     ASSERT_TRUE(fonte.first());
     for (const Esperado &e : esperados) {
@@ -143,9 +146,11 @@ TEST_F(FonteDataset, RepeatedCellsReadAsTheirNeighboursAndDifferentOnesAsThemsel
 TEST_F(FonteDataset, AColumnThatStopsOrStartsRepeatingReadsRightThroughout) {
     // Unique names for 100 rows, then one name repeated: the source stops
     // comparing the first column early and keeps comparing the second.
-    conn().execute(QStringLiteral("CREATE TABLE tbcelulas (n int primary key, t varchar(20), u varchar(20))"));
-    conn().execute(QStringLiteral("INSERT INTO tbcelulas SELECT seq, if(seq <= 100, concat('NOME ', seq), 'IGUAL'),"
-                                  " if(seq % 50 = 0, concat('OUTRO ', seq), 'MESMO') FROM seq_1_to_200"));
+    conn().execute(
+        QStringLiteral("CREATE TABLE tbcelulas (n int primary key, t varchar(20), u varchar(20))"));
+    conn().execute(
+        QStringLiteral("INSERT INTO tbcelulas SELECT seq, if(seq <= 100, concat('NOME ', seq), 'IGUAL'),"
+                       " if(seq % 50 = 0, concat('OUTRO ', seq), 'MESMO') FROM seq_1_to_200"));
     Dataset q(dm->ConexaoBD);
     q.setSql(QStringLiteral("select n, t, u from tbcelulas order by n"));
     q.open();
@@ -153,8 +158,10 @@ TEST_F(FonteDataset, AColumnThatStopsOrStartsRepeatingReadsRightThroughout) {
     ASSERT_TRUE(fonte.first());
     for (int n = 1; n <= 200; ++n) {
         ASSERT_EQ(fonte.valueAt(0).toInt(), n);
-        EXPECT_EQ(fonte.valueAt(1).toString(), n <= 100 ? QStringLiteral("NOME %1").arg(n) : QStringLiteral("IGUAL"));
-        EXPECT_EQ(fonte.valueAt(2).toString(), n % 50 == 0 ? QStringLiteral("OUTRO %1").arg(n) : QStringLiteral("MESMO"));
+        EXPECT_EQ(fonte.valueAt(1).toString(),
+                  n <= 100 ? QStringLiteral("NOME %1").arg(n) : QStringLiteral("IGUAL"));
+        EXPECT_EQ(fonte.valueAt(2).toString(),
+                  n % 50 == 0 ? QStringLiteral("OUTRO %1").arg(n) : QStringLiteral("MESMO"));
         fonte.next();
     }
 }

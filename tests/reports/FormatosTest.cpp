@@ -12,9 +12,9 @@ namespace rel = drav::relatorios;
 
 TEST(FormatosRelatorio, NumbersOfZerosAgreeWithFormatFloat) {
     for (const QString &mascara : {QStringLiteral("0"), QStringLiteral("000"), QStringLiteral("000000")})
-        for (const qint64 valor : {qint64(0), qint64(1), qint64(-1), qint64(42), qint64(999999),
-                                   qint64(1234567), qint64(-98765), qint64(-100000), qint64(123456789012345),
-                                   qint64(-1000000000000)}) {
+        for (const qint64 valor :
+             {qint64(0), qint64(1), qint64(-1), qint64(42), qint64(999999), qint64(1234567), qint64(-98765),
+              qint64(-100000), qint64(123456789012345), qint64(-1000000000000)}) {
             SCOPED_TRACE(mascara.toStdString() + " " + std::to_string(valor));
             EXPECT_EQ(rel::formataValor(mascara, valor), drav::FormatFloat(mascara, double(valor)));
         }

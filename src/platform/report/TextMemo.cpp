@@ -28,7 +28,8 @@ std::size_t TextMemo::slotOf(const Key &key) {
     return std::size_t(mixed >> (64 - kSlotBits));
 }
 
-const QString *TextMemo::find(const Key &key, const QString &mask, const QString &prefix, const QString &suffix) {
+const QString *TextMemo::find(const Key &key, const QString &mask, const QString &prefix,
+                              const QString &suffix) {
     if (mask != mask_ || prefix != prefix_ || suffix != suffix_) {
         slots_ = {};
         mask_ = mask;

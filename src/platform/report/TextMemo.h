@@ -42,7 +42,7 @@ private:
     };
     static std::size_t slotOf(const Key &key);
 
-    QString mask_, prefix_, suffix_;  // what the kept texts were made with
+    QString mask_, prefix_, suffix_; // what the kept texts were made with
     std::array<Slot, std::size_t(1) << kSlotBits> slots_;
     int looked_ = 0;
     int found_ = 0;

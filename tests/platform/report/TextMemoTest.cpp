@@ -52,8 +52,13 @@ TEST(TextMemo, EqualBitsOfDifferentTypesAreToldApart) {
     // 1 as an integer and as a double print alike without a mask, but 0.0 and
     // -0.0, 2 and 2.0 under a mask, and a date whose day number equals an
     // integer must each keep their own text.
-    const QVariantList values{QVariant(qint64(2)), QVariant(2.0), QVariant(int(2)), QVariant(-0.0), QVariant(0.0),
-                              QVariant(qint64(QDate(2024, 5, 1).toJulianDay())), QVariant(QDate(2024, 5, 1))};
+    const QVariantList values{QVariant(qint64(2)),
+                              QVariant(2.0),
+                              QVariant(int(2)),
+                              QVariant(-0.0),
+                              QVariant(0.0),
+                              QVariant(qint64(QDate(2024, 5, 1).toJulianDay())),
+                              QVariant(QDate(2024, 5, 1))};
     QStringList expected;
     for (const QVariant &v : values)
         expected << formatValue(QStringLiteral("0.0"), v);
