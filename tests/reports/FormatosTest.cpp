@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rel = drav::relatorios;
 
 TEST(FormatosRelatorio, NumbersOfZerosAgreeWithFormatFloat) {
@@ -18,6 +20,15 @@ TEST(FormatosRelatorio, NumbersOfZerosAgreeWithFormatFloat) {
             SCOPED_TRACE(mascara.toStdString() + " " + std::to_string(valor));
             EXPECT_EQ(rel::formataValor(mascara, valor), drav::FormatFloat(mascara, double(valor)));
         }
+}
+
+TEST(FormatosRelatorio, NumbersOfZerosTakeEveryInteger) {
+    // The lowest integer has no positive counterpart to pad.
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), std::numeric_limits<qint64>::min()),
+              QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), std::numeric_limits<qint64>::max()),
+              QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), int(-7)), QStringLiteral("-000007"));
 }
 
 TEST(FormatosRelatorio, ProgramFormats) {
