@@ -9,6 +9,7 @@
 #include "data/TdmDados.h"
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
+#include "platform/report/LayoutMemory.h"
 #include "reports/ListagensCadastro.h"
 #include "reports/TFormRelatorio.h"
 
@@ -69,6 +70,7 @@ void bareFetch(Connection &conn) {
 } // namespace
 
 int main(int argc, char **argv) {
+    drav::report::keepLayoutMemory(); // as the program's start-up does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     drav::bench::recreateDatabase(kDatabase);

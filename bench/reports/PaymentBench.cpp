@@ -10,6 +10,7 @@
 #include "data/TdmDados.h"
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
+#include "platform/report/LayoutMemory.h"
 #include "reports/CatalogoRelatorios.h"
 #include "reports/ResumoPagamento.h"
 
@@ -120,6 +121,7 @@ bool compare(TdmDados &dados, Connection &conn, int opcao, const drav::relatorio
 } // namespace
 
 int main(int argc, char **argv) {
+    drav::report::keepLayoutMemory(); // as the program's start-up does
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     drav::bench::recreateDatabase(kDatabase);

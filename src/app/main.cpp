@@ -12,6 +12,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/shell/SingleInstance.h"
 #include "platform/dialogs/QtDialogService.h"
+#include "platform/report/LayoutMemory.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -30,6 +31,7 @@ void instalaTraducoes(QTranslator &qtTranslator) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    drav::report::keepLayoutMemory();
     drav::Application app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QTranslator qtTranslator;

@@ -1,5 +1,6 @@
 #include "batch/Lote.h"
 #include "platform/ProgramFolder.h"
+#include "platform/report/LayoutMemory.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -7,6 +8,7 @@
 #include <cstdio>
 
 int main(int argc, char *argv[]) {
+    drav::report::keepLayoutMemory();
     // Reports are drawn for PDF files only: no window, no display needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

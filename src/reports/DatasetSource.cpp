@@ -1,15 +1,31 @@
 #include "reports/DatasetSource.h"
 
+#include <cstring>
+
 namespace drav::report {
 
 namespace {
 
 // The stored cell through the result's own conversion; a zero date prints empty.
-QVariant storedValue(const db::Result &r, int row, int col) {
+QVariant convertedValue(const db::Result &r, int row, int col) {
     QVariant v = r.value(row, col);
     const bool zeroDate = (v.typeId() == QMetaType::QDate && !v.toDate().isValid()) ||
                           (v.typeId() == QMetaType::QDateTime && !v.toDateTime().isValid());
     return zeroDate ? QVariant() : v;
+}
+
+// Two cells of a column hold the same bytes (or are both NULL).
+bool sameCell(const db::Result &r, int row, int otherRow, int col) {
+    const char *a = r.raw(row, col);
+    const char *b = r.raw(otherRow, col);
+    if (!a || !b)
+        return a == b;
+    const unsigned long length = r.rawLength(row, col);
+    return length == r.rawLength(otherRow, col) && std::memcmp(a, b, length) == 0;
+}
+
+bool isNumber(db::ColumnType type) {
+    return type == db::ColumnType::Integer || type == db::ColumnType::Decimal || type == db::ColumnType::Real;
 }
 
 int scaleOf(const db::Column &column) {
@@ -46,6 +62,7 @@ QStringList DatasetSource::fields() const {
 
 void DatasetSource::indexFields() const {
     names_.clear();
+    lastCells_.assign(std::size_t(dataset_.fieldCount()), {});
     exact_.clear();
     lower_.clear();
     scales_.clear();
@@ -81,15 +98,40 @@ int DatasetSource::scale(const QString &field) const {
 
 QVariant DatasetSource::value(const QString &field) const {
     const int col = indexOf(field);
-    if (col < 0)
+    return col < 0 ? QVariant() : valueAt(col);
+}
+
+QVariant DatasetSource::valueAt(int position) const {
+    if (position < 0 || position >= dataset_.fieldCount())
         return {};
     // A buffered value (a row posted or being edited) already has its field's type.
-    const ds::Cell c = dataset_.cellAt(dataset_.currentIndex(), col);
+    const ds::Cell c = dataset_.cellAt(dataset_.currentIndex(), position);
     if (c.value)
         return *c.value;
     if (!c.result)
         return {};
-    return storedValue(*c.result, c.row, c.col);
+    return storedValue(c);
+}
+
+QVariant DatasetSource::storedValue(const ds::Cell &cell) const {
+    const db::Result &r = *cell.result;
+    if (isNumber(r.columns()[std::size_t(cell.col)].type)) // converting is as cheap as comparing
+        return r.value(cell.row, cell.col);
+    if (lastCells_.size() != std::size_t(dataset_.fieldCount()))
+        lastCells_.assign(std::size_t(dataset_.fieldCount()), {});
+    LastCell &last = lastCells_[std::size_t(cell.col)];
+    const quint64 generation = dataset_.bookmark().generation;
+    if (last.generation != generation)
+        last = LastCell{generation};
+    else if (!last.worthIt())
+        return convertedValue(r, cell.row, cell.col);
+    ++last.reads;
+    if (last.row >= 0 && sameCell(r, cell.row, last.row, cell.col))
+        ++last.repeats;
+    else
+        last.value = convertedValue(r, cell.row, cell.col);
+    last.row = cell.row;
+    return last.value;
 }
 
 } // namespace drav::report

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace drav::report {
 
 class DatasetSource final : public RowSource {
@@ -22,6 +24,7 @@ public:
     // Decimals come as numbers, so that they print with the decimal comma and
     // take numeric masks; a zero date prints empty.
     QVariant value(const QString &field) const override;
+    QVariant valueAt(int position) const override;
     // A decimal column's places, 0 for integers, -1 for anything else.
     int scale(const QString &field) const override;
 
@@ -37,6 +40,22 @@ private:
     mutable QHash<QString, int> lower_; // any other letter case
     mutable std::vector<int> scales_;
     mutable int nextGuess_ = 0;
+
+    // Rows come sorted, so a column often repeats the cell above it (a
+    // worker's name, a date, a price): the value converted for that cell is
+    // handed out again while the stored bytes stay the same, sharing its text.
+    struct LastCell {
+        quint64 generation = 0; // the dataset's opening it was read in
+        int row = -1;
+        QVariant value;
+        int reads = 0;
+        int repeats = 0;
+        // False once the column has been seen not to repeat (one name per
+        // row): comparing and keeping its cells only costs.
+        bool worthIt() const { return reads < 64 || repeats * 8 >= reads; }
+    };
+    QVariant storedValue(const ds::Cell &cell) const;
+    mutable std::vector<LastCell> lastCells_;
 };
 
 } // namespace drav::report

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <stdexcept>
 
@@ -37,9 +38,21 @@ bool soZeros(const QString &mascara) {
     return true;
 }
 
+// Written straight into one string: a listing makes one per row.
 QString inteiroComZeros(qint64 valor, qsizetype digitos) {
-    const QString numero = QString::number(valor < 0 ? -valor : valor).rightJustified(digitos, u'0');
-    return valor < 0 ? u'-' + numero : numero;
+    char algarismos[24];
+    const quint64 absoluto = valor < 0 ? 0 - quint64(valor) : quint64(valor);
+    const auto fim = std::to_chars(algarismos, algarismos + sizeof algarismos, absoluto).ptr;
+    const qsizetype escritos = fim - algarismos;
+    const qsizetype zeros = std::max<qsizetype>(0, digitos - escritos);
+    QString texto((valor < 0 ? 1 : 0) + zeros + escritos, Qt::Uninitialized);
+    QChar *saida = texto.data();
+    if (valor < 0)
+        *saida++ = u'-';
+    saida = std::fill_n(saida, zeros, QChar(u'0'));
+    for (const char *c = algarismos; c != fim; ++c)
+        *saida++ = QLatin1Char(*c);
+    return texto;
 }
 
 // A caption drawn as dashes around a word ("---- Produção ----") keeps as

@@ -102,3 +102,96 @@ TEST_F(FonteDataset, ALayoutAfterTheStatementChangedReadsTheNewColumns) {
 }
 
 } // namespace
+
+namespace {
+
+// Sorted rows repeat the cell above them, and the source hands the value
+// read for that cell out again: a neighbour that differs in any way (an
+// accent, empty against NULL, a zero date) must still read as itself.
+TEST_F(FonteDataset, RepeatedCellsReadAsTheirNeighboursAndDifferentOnesAsThemselves) {
+    conn().execute(QStringLiteral("CREATE TABLE tbcelulas (n int primary key, t varchar(10), d date,"
+                                  " v decimal(8,2))"));
+    conn().execute(QStringLiteral("INSERT INTO tbcelulas VALUES (1, 'ANA', '2024-03-01', 2.50),"
+                                  " (2, 'ANA', '2024-03-01', 2.50), (3, 'ANÁ', '2024-03-01', 2.50),"
+                                  " (4, '', '0000-00-00', 2.5), (5, null, null, null),"
+                                  " (6, '', '2024-03-02', 3.75), (7, 'ANA', '2024-03-02', 3.75)"));
+    Dataset q(dm->ConexaoBD);
+    q.setSql(QStringLiteral("select n, t, d, v from tbcelulas order by n"));
+    q.open();
+    DatasetSource fonte(q);
+    struct Esperado {
+        QVariant t, d, v;
+    };
+    const QDate primeiro(2024, 3, 1), segundo(2024, 3, 2);
+    const Esperado esperados[] = {{QStringLiteral("ANA"), primeiro, 2.5},
+                                  {QStringLiteral("ANA"), primeiro, 2.5},
+                                  {QStringLiteral("ANÁ"), primeiro, 2.5},
+                                  {QStringLiteral(""), {}, 2.5},
+                                  {{}, {}, {}},
+                                  {QStringLiteral(""), segundo, 3.75},
+                                  {QStringLiteral("ANA"), segundo, 3.75}};
+    ASSERT_TRUE(fonte.first());
+    for (const Esperado &e : esperados) {
+        const QString linha = QStringLiteral("linha %1").arg(fonte.value(QStringLiteral("n")).toInt());
+        EXPECT_EQ(fonte.value(QStringLiteral("t")), e.t) << qPrintable(linha);
+        EXPECT_EQ(fonte.value(QStringLiteral("t")).isNull(), e.t.isNull()) << qPrintable(linha);
+        EXPECT_EQ(fonte.valueAt(1), fonte.value(QStringLiteral("t"))) << qPrintable(linha);
+        EXPECT_EQ(fonte.value(QStringLiteral("d")), e.d) << qPrintable(linha);
+        EXPECT_EQ(fonte.value(QStringLiteral("v")), e.v) << qPrintable(linha);
+        fonte.next();
+    }
+    EXPECT_FALSE(fonte.next());
+}
+
+TEST_F(FonteDataset, AColumnThatStopsOrStartsRepeatingReadsRightThroughout) {
+    // Unique names for 100 rows, then one name repeated: the source stops
+    // comparing the first column early and keeps comparing the second.
+    conn().execute(
+        QStringLiteral("CREATE TABLE tbcelulas (n int primary key, t varchar(20), u varchar(20))"));
+    conn().execute(
+        QStringLiteral("INSERT INTO tbcelulas SELECT seq, if(seq <= 100, concat('NOME ', seq), 'IGUAL'),"
+                       " if(seq % 50 = 0, concat('OUTRO ', seq), 'MESMO') FROM seq_1_to_200"));
+    Dataset q(dm->ConexaoBD);
+    q.setSql(QStringLiteral("select n, t, u from tbcelulas order by n"));
+    q.open();
+    DatasetSource fonte(q);
+    ASSERT_TRUE(fonte.first());
+    for (int n = 1; n <= 200; ++n) {
+        ASSERT_EQ(fonte.valueAt(0).toInt(), n);
+        EXPECT_EQ(fonte.valueAt(1).toString(),
+                  n <= 100 ? QStringLiteral("NOME %1").arg(n) : QStringLiteral("IGUAL"));
+        EXPECT_EQ(fonte.valueAt(2).toString(),
+                  n % 50 == 0 ? QStringLiteral("OUTRO %1").arg(n) : QStringLiteral("MESMO"));
+        fonte.next();
+    }
+}
+
+TEST_F(FonteDataset, TheSameBytesUnderAnotherStatementReadWithTheirNewType) {
+    Dataset q(dm->ConexaoBD);
+    DatasetSource fonte(q);
+    q.setSql(QStringLiteral("select '2024-03-01' as c"));
+    q.open();
+    ASSERT_TRUE(fonte.first());
+    EXPECT_EQ(fonte.valueAt(0).typeId(), QMetaType::QString);
+    q.setSql(QStringLiteral("select cast('2024-03-01' as date) as c"));
+    q.open();
+    EXPECT_EQ(fonte.valueAt(0), QVariant(QDate(2024, 3, 1)));
+    ASSERT_TRUE(fonte.first());
+    EXPECT_EQ(fonte.valueAt(0), QVariant(QDate(2024, 3, 1)));
+}
+
+TEST_F(FonteDataset, ARowBeingEditedReadsItsNewValues) {
+    Dataset q(dm->ConexaoBD);
+    q.setSql(QStringLiteral("select idturma, nome from tbturma where idempresa = 1 order by idturma"));
+    q.open();
+    DatasetSource fonte(q);
+    ASSERT_TRUE(fonte.first());
+    EXPECT_EQ(fonte.valueAt(1), QVariant(QStringLiteral("MENSALISTA")));
+    q.edit();
+    q.fieldByName(QStringLiteral("nome")).setAsString(QStringLiteral("OUTRO NOME"));
+    EXPECT_EQ(fonte.valueAt(1), QVariant(QStringLiteral("OUTRO NOME")));
+    q.cancel();
+    EXPECT_EQ(fonte.valueAt(1), QVariant(QStringLiteral("MENSALISTA")));
+}
+
+} // namespace

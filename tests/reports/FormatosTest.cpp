@@ -8,15 +8,27 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace rel = drav::relatorios;
 
 TEST(FormatosRelatorio, NumbersOfZerosAgreeWithFormatFloat) {
     for (const QString &mascara : {QStringLiteral("0"), QStringLiteral("000"), QStringLiteral("000000")})
-        for (const qint64 valor : {qint64(0), qint64(1), qint64(-1), qint64(42), qint64(999999),
-                                   qint64(1234567), qint64(-98765)}) {
+        for (const qint64 valor :
+             {qint64(0), qint64(1), qint64(-1), qint64(42), qint64(999999), qint64(1234567), qint64(-98765),
+              qint64(-100000), qint64(123456789012345), qint64(-1000000000000)}) {
             SCOPED_TRACE(mascara.toStdString() + " " + std::to_string(valor));
             EXPECT_EQ(rel::formataValor(mascara, valor), drav::FormatFloat(mascara, double(valor)));
         }
+}
+
+TEST(FormatosRelatorio, NumbersOfZerosTakeEveryInteger) {
+    // The lowest integer has no positive counterpart to pad.
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), std::numeric_limits<qint64>::min()),
+              QStringLiteral("-9223372036854775808"));
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), std::numeric_limits<qint64>::max()),
+              QStringLiteral("9223372036854775807"));
+    EXPECT_EQ(rel::formataValor(QStringLiteral("000000"), int(-7)), QStringLiteral("-000007"));
 }
 
 TEST(FormatosRelatorio, ProgramFormats) {

@@ -3,6 +3,7 @@
 
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
+#include "platform/report/TextMemo.h"
 
 #include <cmath>
 #include <map>
@@ -78,6 +79,7 @@ private:
     static void add(Element &e, const QVariant &v);
     QVariant aggregateValue(const Element &e) const;
     QString textOf(const Element &e) const;
+    QString placedText(Element &e);
     double stretchedHeight(const Band &band, std::vector<double> &heights) const;
     void place(Band &band, const std::optional<QColor> &fill, double height,
                const std::vector<double> &heights);
@@ -105,6 +107,7 @@ private:
     const Row *current_ = &noRow_;  // the row page headers and footers see
     std::map<const Band *, bool> shadeGrey_;
     std::map<const Band *, std::vector<Element *>> fedBy_;
+    std::vector<TextMemo> textMemos_;
 };
 
 Document Report::generate() { return Engine(*this).run(); }
@@ -161,6 +164,7 @@ void Engine::resetRunningValues() {
             if (e.kind_ != Element::Kind::Label)
                 e.value_ = QVariant();
             e.placedStyle_ = nullptr;
+            e.textMemo_ = -1;
         }
 }
 
@@ -365,7 +369,8 @@ void Engine::feed(const Band &band, const Row &row) {
             ++run.count;
             continue;
         }
-        add(*e, e->compute_(row));
+        // A total of a field reads it by position, as the field elements do.
+        add(*e, e->field_.isEmpty() ? e->compute_(row) : fieldValue(*e, row));
     }
 }
 
@@ -411,6 +416,25 @@ QString Engine::textOf(const Element &e) const {
     if (e.prefix_.isEmpty() && e.suffix_.isEmpty())
         return body;
     return e.prefix_ + body + e.suffix_;
+}
+
+// The element's text, shared with an earlier one of the same value.
+QString Engine::placedText(Element &e) {
+    const std::optional<TextMemo::Key> key = TextMemo::keyOf(e.value_);
+    if (!key)
+        return textOf(e);
+    if (e.textMemo_ < 0) {
+        e.textMemo_ = int(textMemos_.size());
+        textMemos_.emplace_back();
+    }
+    TextMemo &memo = textMemos_[std::size_t(e.textMemo_)];
+    if (!memo.worthIt())
+        return textOf(e);
+    if (const QString *kept = memo.find(*key, e.mask_, e.prefix_, e.suffix_))
+        return *kept;
+    QString text = textOf(e);
+    memo.keep(*key, text);
+    return text;
 }
 
 // The band's height, grown to show every line of its stretching elements;
@@ -461,7 +485,7 @@ void Engine::place(Band &band, const std::optional<QColor> &fill, double height,
             placed.items.push_back(ChartItem{box, e.chart_});
             break;
         default:
-            placed.items.push_back(TextItem{box, textOf(e), styleOf(e)});
+            placed.items.push_back(TextItem{box, placedText(e), styleOf(e)});
             break;
         }
     }

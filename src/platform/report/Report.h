@@ -151,6 +151,7 @@ private:
     SystemField system_ = SystemField::Date;
     std::shared_ptr<const BarChart> chart_;
     const TextStyle *placedStyle_ = nullptr; // the style of its last text in the document being laid out
+    int textMemo_ = -1;                      // its memo of texts in the layout under way, -1 before any
 
     AggregateKind aggregate_ = AggregateKind::Sum;
     const Band *feeder_ = nullptr;

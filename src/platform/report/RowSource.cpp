@@ -37,12 +37,18 @@ QVariant MemoryRowSource::value(const QString &field) const {
     return rows_[std::size_t(current_)][*it];
 }
 
+QVariant MemoryRowSource::valueAt(int position) const {
+    if (current_ < 0 || current_ >= int(rows_.size()))
+        return {};
+    return rows_[std::size_t(current_)].value(position);
+}
+
 Row::Row(const RowSource &source, std::shared_ptr<const QHash<QString, int>> index,
          const QStringList &fields)
     : index_(std::move(index)) {
     values_.reserve(fields.size());
-    for (const QString &f : fields)
-        values_.push_back(source.value(f));
+    for (int i = 0; i < fields.size(); ++i)
+        values_.push_back(source.valueAt(i));
 }
 
 bool Row::has(const QString &field) const { return index_ && index_->contains(field.toLower()); }

@@ -25,6 +25,9 @@ public:
     virtual QStringList fields() const = 0;
     // A field of the current row.
     virtual QVariant value(const QString &field) const = 0;
+    // The field at `position` in fields(), of the current row: the engine
+    // copies whole rows by position, with no look-up by name.
+    virtual QVariant valueAt(int position) const { return value(fields().at(position)); }
     // Decimal places a field's values carry (a decimal column's scale); -1
     // when the source does not know. Totals sum exactly at this scale.
     virtual int scale(const QString & /*field*/) const { return -1; }
@@ -44,6 +47,7 @@ public:
     bool next() override;
     QStringList fields() const override { return fields_; }
     QVariant value(const QString &field) const override;
+    QVariant valueAt(int position) const override;
 
 private:
     QStringList fields_;
