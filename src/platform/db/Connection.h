@@ -61,6 +61,9 @@ public:
 
     // Runs one statement that returns no rows; returns the affected rows.
     quint64 execute(const QString &sql, const Params &params = {});
+    // The same for a statement already in UTF-8 (the bulk path builds its
+    // statements that way).
+    quint64 executeUtf8(const QByteArray &sql);
     // Runs one statement and stores its whole result on the client.
     Result query(const QString &sql, const Params &params = {});
     // Runs a ";"-separated script; statements are taken literally (a colon is
@@ -71,6 +74,8 @@ public:
     QString bind(const QString &sql, const Params &params) const;
     // A value as an SQL literal (quoted and escaped where needed).
     QString literal(const QVariant &value) const;
+    // The same literal, appended to a UTF-8 statement being built.
+    void appendLiteral(QByteArray &utf8, const QVariant &value) const;
 
     quint64 lastInsertId() const;
     // Rows the last UPDATE found, changed or not (the affected rows of any
@@ -133,6 +138,7 @@ private:
 // character set): the same text Connection::literal gives for every
 // non-text value.
 QString plainLiteral(const QVariant &value);
+void appendPlainLiteral(QByteArray &utf8, const QVariant &value);
 
 // Walks a statement: `text` receives the pieces between parameters, and
 // `parameter` each `:Name` outside quotes (not "::", not a colon inside a word).

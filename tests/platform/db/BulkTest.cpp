@@ -145,4 +145,66 @@ TEST_F(BulkTest, StoredKeysAreFetchedOnceAndComparedAsTheyAreWritten) {
     EXPECT_EQ(statements, 1);
 }
 
+// Statements are built from literals appended in place; they must be the
+// very texts the connection gives one value at a time.
+TEST_F(BulkTest, LiteralsAppendedInPlaceAreTheConnectionsLiterals) {
+    struct Caso {
+        QVariant valor;
+        QString literal;
+    };
+    const std::vector<Caso> casos = {
+        {QVariant(), QStringLiteral("NULL")},
+        {true, QStringLiteral("1")},
+        {42, QStringLiteral("42")},
+        {-7, QStringLiteral("-7")},
+        {qint64(9007199254740993), QStringLiteral("9007199254740993")},
+        {quint64(18446744073709551615u), QStringLiteral("18446744073709551615")},
+        {4000000000u, QStringLiteral("4000000000")},
+        {12.5, QStringLiteral("12.5")},
+        {3.0, QStringLiteral("3")},
+        {-5.0, QStringLiteral("-5")},
+        {-0.0, QStringLiteral("0")},
+        {9999.0, QStringLiteral("9999")},
+        {10000.0, QStringLiteral("10000")},
+        {100000.0, QStringLiteral("1e+05")},
+        {1505.25, QStringLiteral("1505.25")},
+        {0.1, QStringLiteral("0.1")},
+        {QDate(2009, 3, 5), QStringLiteral("'2009-03-05'")},
+        {QDate(), QStringLiteral("NULL")},
+        {QTime(7, 3, 9), QStringLiteral("'07:03:09'")},
+        {QDateTime(QDate(2009, 3, 5), QTime(23, 59, 1)), QStringLiteral("'2009-03-05 23:59:01'")},
+        {QStringLiteral("Ação d'água"), QStringLiteral("'Ação d\\'água'")},
+        {QStringLiteral(""), QStringLiteral("''")},
+        {QStringLiteral("07:10:00"), QStringLiteral("'07:10:00'")},
+        {QStringLiteral("a\\b\n\"c\"\r"), QStringLiteral("'a\\\\b\\n\\\"c\\\"\\r'")},
+        {QString(QChar(0x1a)) + QChar(0), QStringLiteral("'\\Z\\0'")},
+        {QByteArray("\x01\xff", 2), QStringLiteral("X'01ff'")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.literal.toStdString());
+        EXPECT_EQ(conn().literal(c.valor), c.literal);
+        EXPECT_EQ(drav::db::plainLiteral(c.valor), c.literal);
+        QByteArray statement("(1,");
+        conn().appendLiteral(statement, c.valor);
+        EXPECT_EQ(QString::fromUtf8(statement), QStringLiteral("(1,") + c.literal);
+    }
+    QByteArray statement("(1,");
+    EXPECT_THROW(conn().appendLiteral(statement, std::nan("")), DbError);
+    EXPECT_EQ(statement, QByteArray("(1,")) << "a value with no literal leaves the statement as it was";
+}
+
+TEST_F(BulkTest, TextKeysWithQuotesAndAccentsAreOneKeyEach) {
+    conn().execute(
+        QStringLiteral("INSERT INTO tbproducao (idcolaborador, data, obs) VALUES (1, '2009-03-05', :o)"),
+        {{QStringLiteral("o"), QStringLiteral("Ação d'água")}});
+    StoredKeys keys = StoredKeys::fetch(conn(), QStringLiteral("SELECT idcolaborador, obs FROM tbproducao"));
+    EXPECT_TRUE(keys.contains({1, QStringLiteral("Ação d'água")}));
+    EXPECT_FALSE(keys.contains({1, QStringLiteral("Acao d'agua")}));
+    EXPECT_FALSE(keys.contains({1, QStringLiteral("Ação d")})) << "a value never runs into the next";
+    EXPECT_TRUE(keys.insert({1, QStringLiteral("Ação d"), QStringLiteral("'água")}));
+    EXPECT_FALSE(keys.insert({1, QStringLiteral("Ação d"), QStringLiteral("'água")}));
+    EXPECT_TRUE(keys.insert({1, QStringLiteral("Ação d'"), QStringLiteral("água")}));
+    EXPECT_EQ(keys.size(), 3);
+}
+
 } // namespace
