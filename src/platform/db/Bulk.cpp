@@ -65,15 +65,25 @@ void BulkInsert::add(const std::vector<QVariant> &row) {
 void BulkInsert::finish() {
     if (pending_ > 0)
         send();
+    confirmSent();
 }
 
+// The server works on a chunk while the next one is built: its reply is
+// read before the next chunk goes, or by finish().
 void BulkInsert::send() {
+    confirmSent();
     const int rows = pending_;
     const QByteArray statement = std::move(statement_);
     statement_.clear();
     pending_ = 0;
-    conn_.executeUtf8(statement);
-    written_ += quint64(rows);
+    conn_.sendUtf8(statement);
+    sent_ = rows;
+}
+
+void BulkInsert::confirmSent() {
+    conn_.finishSent();
+    written_ += quint64(sent_);
+    sent_ = 0;
 }
 
 StoredKeys StoredKeys::fetch(Connection &connection, const QString &sql, const Params &params) {

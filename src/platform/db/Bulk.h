@@ -44,7 +44,7 @@ public:
     // with no literal (NaN), and for the server's refusal of a chunk.
     void add(const std::vector<QVariant> &row);
     void add(std::initializer_list<QVariant> row) { add(std::vector<QVariant>(row)); }
-    // Sends the rows still pending.
+    // Sends the rows still pending and waits for the server to take them.
     void finish();
 
     // Rows the server took so far; rows added but not yet sent.
@@ -53,6 +53,7 @@ public:
 
 private:
     void send();
+    void confirmSent();
 
     Connection &conn_;
     QByteArray head_; // "INSERT INTO table (a, b) VALUES "
@@ -61,6 +62,7 @@ private:
     int bytesPerStatement_;
     QByteArray statement_; // UTF-8, built in place
     int pending_ = 0;
+    int sent_ = 0; // rows of the chunk whose reply is not read yet
     quint64 written_ = 0;
 };
 

@@ -100,6 +100,7 @@ void Connection::prepareSession() {
 }
 
 void Connection::disconnect() {
+    sent_ = false;
     if (mysql_) {
         mysql_close(mysql_);
         mysql_ = nullptr;
@@ -204,13 +205,18 @@ void Connection::checkTransactionAfter(unsigned errorCode) {
     }
 }
 
-void Connection::run(const QByteArray &sql) {
+void Connection::readyToSend(const QByteArray &sql) {
+    finishSent();
     ensureConnected();
     reconnectIfDropped();
     if (ended_)
         throwTransactionEnded();
     if (observer_)
         observer_(QString::fromUtf8(sql));
+}
+
+void Connection::run(const QByteArray &sql) {
+    readyToSend(sql);
     if (mysql_real_query(mysql_, sql.constData(), sql.size()) != 0)
         raise();
 }
@@ -221,6 +227,26 @@ quint64 Connection::execute(const QString &sql, const Params &params) {
 
 quint64 Connection::executeUtf8(const QByteArray &sql) {
     run(sql);
+    return statementReply();
+}
+
+void Connection::sendUtf8(const QByteArray &sql) {
+    readyToSend(sql);
+    if (mysql_send_query(mysql_, sql.constData(), sql.size()) != 0)
+        raise();
+    sent_ = true;
+}
+
+void Connection::finishSent() {
+    if (!sent_)
+        return;
+    sent_ = false;
+    if (mysql_read_query_result(mysql_) != 0)
+        raise();
+    statementReply();
+}
+
+quint64 Connection::statementReply() {
     // A statement that returns rows anyway (SHOW, a SELECT run for effect):
     // drain it so the connection stays usable.
     if (MYSQL_RES *res = mysql_store_result(mysql_)) {
@@ -572,6 +598,7 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
+    finishSent(); // a statement that failed is never committed around
     ensureConnected();
     reconnectIfDropped();  // a transaction on a dropped connection is gone: never "commit" a fresh one
     inTransaction_ = false;
@@ -586,6 +613,11 @@ void Connection::commit() {
 void Connection::rollback() {
     // Whatever happens, the transaction is over from our side: a failed
     // rollback means the connection is gone and the server rolled back.
+    try {
+        finishSent();
+    } catch (const DbError &) {
+        // undone with the rest
+    }
     inTransaction_ = false;
     clearEnded();
     run("ROLLBACK");

@@ -64,6 +64,12 @@ public:
     // The same for a statement already in UTF-8 (the bulk path builds its
     // statements that way).
     quint64 executeUtf8(const QByteArray &sql);
+    // Sends a statement that returns no rows without waiting for its reply,
+    // so that the caller can prepare the next one meanwhile. The reply is
+    // read by finishSent() or by the next statement, commit() or rollback()
+    // of this connection; its error is thrown there (rollback() drops it).
+    void sendUtf8(const QByteArray &sql);
+    void finishSent();
     // Runs one statement and stores its whole result on the client.
     Result query(const QString &sql, const Params &params = {});
     // Runs a ";"-separated script; statements are taken literally (a colon is
@@ -111,7 +117,11 @@ private:
     void ensureConnected() const;
     void open(const char *charset);
     void prepareSession();
+    // Reads the reply of a statement sent before; checks before a new one.
+    void readyToSend(const QByteArray &sql);
     void run(const QByteArray &sql);
+    // After a statement that returns no rows: its affected rows.
+    quint64 statementReply();
     // Before a statement: a connection the server dropped is made again.
     void reconnectIfDropped();
     bool droppedByServer() const;
@@ -128,6 +138,7 @@ private:
     ConnectParams params_;
     bool inTransaction_ = false;   // begun by this program and not yet ended by it
     bool lost_ = false;            // the server is gone: reconnect before the next statement
+    bool sent_ = false;            // a statement was sent and its reply not yet read
     bool ended_ = false;           // the server ended our transaction on its own
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using drav::db::BulkInsert;
 using drav::db::DbError;
@@ -143,6 +144,48 @@ TEST_F(BulkTest, StoredKeysAreFetchedOnceAndComparedAsTheyAreWritten) {
     EXPECT_TRUE(keys.insert({8, QDate(2009, 3, 9), QTime(9, 0), 2}));
     EXPECT_FALSE(keys.insert({8, QDate(2009, 3, 9), QTime(9, 0), 2.0})) << "twice in one file";
     EXPECT_EQ(statements, 1);
+}
+
+// A chunk goes without waiting for its reply; the reply is read before the
+// next statement. A refused chunk in the middle still stops everything.
+TEST_F(BulkTest, ARefusedChunkInTheMiddleIsReportedBeforeAnythingElseGoes) {
+    std::optional<DbError> erro;
+    try {
+        TransactionGuard guard(conn());
+        BulkInsert rows(conn(), QStringLiteral("tbproducao"), kColumns, 100);
+        for (int i = 1; i <= 150; ++i)
+            rows.add(row(i));
+        rows.add(row(7)); // in the second chunk
+        for (int i = 151; i <= 400; ++i)
+            rows.add(row(i));
+        rows.finish();
+        guard.commit();
+    } catch (const DbError &e) {
+        erro = e;
+    }
+    ASSERT_TRUE(erro.has_value()) << "a duplicate reading was accepted";
+    EXPECT_EQ(erro->code(), 1062u);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_FALSE(drav::test::serverInTransaction(conn()));
+}
+
+TEST_F(BulkTest, AStatementSentIsAnsweredBeforeTheNextAndNeverCommittedAround) {
+    conn().begin();
+    conn().sendUtf8(
+        "INSERT INTO tbproducao (idcolaborador, data, hora) VALUES (1, '2009-03-01', '07:00:00')");
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbproducao")).integer(0, 0), 1)
+        << "the query reads its own rows, after the reply of the statement sent";
+    conn().sendUtf8(
+        "INSERT INTO tbproducao (idcolaborador, data, hora) VALUES (1, '2009-03-01', '07:00:00')");
+    EXPECT_THROW(conn().commit(), DbError) << "the duplicate is reported, not committed around";
+    conn().rollback();
+    EXPECT_EQ(stored(), 0);
+
+    conn().begin();
+    conn().sendUtf8("INSERT INTO tbproducao (idcolaborador, data) VALUES (2, 'no date')");
+    EXPECT_NO_THROW(conn().rollback()) << "a rollback drops the failed reply with the rest";
+    EXPECT_FALSE(drav::test::serverInTransaction(conn()));
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbproducao")).integer(0, 0), 0);
 }
 
 // Statements are built from literals appended in place; they must be the
