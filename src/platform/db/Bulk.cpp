@@ -119,7 +119,7 @@ QByteArray StoredKeys::keyOf(const std::vector<QVariant> &key) {
 }
 
 void StoredKeys::writeKey(QByteArray &text, const std::vector<QVariant> &key) {
-    text.clear();
+    text.truncate(0); // keeps the buffer, unlike clear()
     for (const QVariant &v : key) {
         appendPlainLiteral(text, v);
         text += char(0x1f);
