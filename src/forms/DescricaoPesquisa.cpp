@@ -1,5 +1,6 @@
 #include "forms/DescricaoPesquisa.h"
 
+#include "data/TdmDados.h"
 #include "forms/TFPesquisa2.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -9,6 +10,10 @@ QString DescricaoPesquisa::tabela() const {
 
 std::unique_ptr<TFPesquisaBase> DescricaoPesquisa::cria(QWidget *dono) const {
     if (!criterios.Consultas.empty()) {
+        // The server runs the first list while the dialog is being built.
+        const int empresaListada = empresa.value_or(dmDados->EmpresaAtual);
+        const QString primeiraLista = TFPesquisa2::sqlDaPrimeiraLista(criterios, empresaListada);
+        dmDados->ConexaoBD.send(primeiraLista);
         auto dialogo = std::make_unique<TFPesquisa2>(dono);
         dialogo->Consultas = criterios.Consultas;
         dialogo->Distinto = criterios.Distinto;
@@ -16,7 +21,7 @@ std::unique_ptr<TFPesquisaBase> DescricaoPesquisa::cria(QWidget *dono) const {
         dialogo->CondicaoExtra = criterios.CondicaoExtra;
         dialogo->Empresa = empresa;
         dialogo->Label1->setText(titulo);
-        dialogo->Prepara();
+        dialogo->Prepara(primeiraLista);
         return dialogo;
     }
     auto dialogo = std::make_unique<TFPesquisa>(dono);

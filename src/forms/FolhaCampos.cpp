@@ -59,11 +59,26 @@ QLabel *FolhaCampos::poe(QWidget *controle, const QString &rotulo, int colunas) 
     return legenda;
 }
 
+// A value typed wrong is told by the caption the user reads beside the box,
+// not by the column's name; a label the dataset declares stays.
+void FolhaCampos::rotulaCampo(const QString &nome, const QString &rotulo) {
+    drav::ds::Dataset *ds = fonte_->dataset();
+    if (!ds || rotulo.isEmpty())
+        return;
+    if (const drav::ds::FieldDef *def = ds->findFieldDef(nome); def && !def->displayLabel.isEmpty())
+        return;
+    const QString legenda = QString(rotulo).remove(u'&');
+    ds->fieldDef(nome).displayLabel = legenda;
+    if (drav::ds::Field *f = ds->findField(nome))
+        f->setDisplayLabel(legenda);
+}
+
 CampoTela FolhaCampos::campo(const QString &nome, const QString &rotulo, int colunas) {
     auto *edit = new ui::DbEdit(pagina_);
     edit->setObjectName(QStringLiteral("Edt_") + nome);
     edit->setDataSource(fonte_);
     edit->setDataField(nome);
+    rotulaCampo(nome, rotulo);
     QLabel *legenda = poe(edit, rotulo.isEmpty() ? rotuloDe(nome) : rotulo, colunas);
     return {legenda, edit};
 }
@@ -73,6 +88,7 @@ ui::DbDateEdit *FolhaCampos::data(const QString &nome, const QString &rotulo) {
     edit->setObjectName(QStringLiteral("Edt_") + nome);
     edit->setDataSource(fonte_);
     edit->setDataField(nome);
+    rotulaCampo(nome, rotulo);
     poe(edit, rotulo.isEmpty() ? rotuloDe(nome) : rotulo);
     return edit;
 }

@@ -68,6 +68,8 @@ public:
     QString rotuloDe(const QString &nome) const;
 
 private:
+    void rotulaCampo(const QString &nome, const QString &rotulo);
+
     QWidget *pagina_;
     drav::ui::DataSource *fonte_;
     QGridLayout *grade_;

@@ -95,16 +95,35 @@ TFPesquisaBase::~TFPesquisaBase() {
     DBGrid1->setDataSource(nullptr);  // the grid's model goes before the query
 }
 
+QString TFPesquisaBase::comLimite(const QString &sql) { return sql + QStringLiteral(" LIMIT %1").arg(LimiteLinhas); }
+
 void TFPesquisaBase::Pesquisa(const QString &texto) {
-    const QString sql = montaSql(texto);
+    const QString sql = comLimite(montaSql(texto));
     QyPesquisa.close();
-    QyPesquisa.setSql(sql + QStringLiteral(" LIMIT %1").arg(LimiteLinhas));
+    QyPesquisa.setSql(sql);
     QyPesquisa.open();
-    // Sized once, by the first list: they do not jump while the user types.
-    if (!colunasAjustadas_) {
-        DBGrid1->fitColumnsToContents();
-        colunasAjustadas_ = true;
+    ajustaColunasNaPrimeiraLista();
+}
+
+void TFPesquisaBase::PrimeiraLista(const QString &enviada) {
+    const QString sql = comLimite(montaSql(QString()));
+    drav::db::Connection &conexao = QyPesquisa.connection();
+    if (sql != enviada || !conexao.awaitingReply()) {
+        Pesquisa(QString());
+        return;
     }
+    QyPesquisa.close();
+    QyPesquisa.setSql(sql);
+    QyPesquisa.openWith(conexao.receive());
+    ajustaColunasNaPrimeiraLista();
+}
+
+// Sized once, by the first list: they do not jump while the user types.
+void TFPesquisaBase::ajustaColunasNaPrimeiraLista() {
+    if (colunasAjustadas_)
+        return;
+    DBGrid1->fitColumnsToContents();
+    colunasAjustadas_ = true;
 }
 
 void TFPesquisaBase::Timer1Timer() {

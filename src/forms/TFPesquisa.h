@@ -48,7 +48,13 @@ public:
     // rows: over tens of thousands of rows (production, say) the list stays
     // quick, and typing the start of a value narrows it.
     void Pesquisa(const QString &texto);
+    // The first list, whose statement `enviada` was sent ahead to the server
+    // (Connection::send) while the dialog was being built: its rows are
+    // received instead of asked for again. Any other statement is run anew.
+    void PrimeiraLista(const QString &enviada);
     static constexpr int LimiteLinhas = 1000;
+    // A list's statement: at most LimiteLinhas rows of `sql`.
+    static QString comLimite(const QString &sql);
 
     QLabel *Label1;
     QLineEdit *EdtIncremental;
@@ -70,6 +76,7 @@ private:
     bool teclaDaPesquisa(const QKeyEvent *tecla);
     void Timer1Timer();
     void DBGrid1DblClick();
+    void ajustaColunasNaPrimeiraLista();
 
     bool colunasAjustadas_ = false;
 };

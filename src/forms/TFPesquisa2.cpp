@@ -10,7 +10,11 @@ QString TFPesquisa2::montaSql(const QString &texto) const {
     return SqlPesquisa2(config(), Empresa.value_or(dmDados->EmpresaAtual), ComboBox1->currentIndex(), texto);
 }
 
-void TFPesquisa2::Prepara() {
+QString TFPesquisa2::sqlDaPrimeiraLista(const ConfigPesquisa2 &config, int empresa) {
+    return comLimite(SqlPesquisa2(config, empresa, 0, QString()));
+}
+
+void TFPesquisa2::Prepara(const QString &enviada) {
     QStringList escolhas;
     std::vector<drav::ui::GridColumn> colunas;
     for (int i = 0; i < int(Consultas.size()); ++i) {
@@ -21,5 +25,5 @@ void TFPesquisa2::Prepara() {
         colunas.push_back({.fieldName = c.Campo, .title = c.Titulo, .titleAlignment = Qt::AlignCenter, .fieldIndex = i});
     }
     montaEscolhas(escolhas, std::move(colunas));
-    Pesquisa(QString());
+    PrimeiraLista(enviada);
 }

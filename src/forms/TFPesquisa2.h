@@ -19,8 +19,11 @@ public:
     // The company whose rows are listed; the current company when unset.
     std::optional<int> Empresa;
 
-    // Builds the grid and the choices and lists every row the filters allow.
-    void Prepara();
+    // Builds the grid and the choices and lists every row the filters allow;
+    // `enviada`: the first list's statement, when it was sent ahead.
+    void Prepara(const QString &enviada = {});
+    // The first list's statement, known before the dialog is built.
+    static QString sqlDaPrimeiraLista(const ConfigPesquisa2 &config, int empresa);
     ConfigPesquisa2 config() const;
     QString montaSql(const QString &texto) const override;
 };

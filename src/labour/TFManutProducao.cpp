@@ -22,10 +22,10 @@ constexpr int OrdemHora = 3;
 // The worker is joined through its own company, so entries of workers from
 // other companies are listed with their names.
 const QString SqlBase = QStringLiteral(
-    "Select P.*, C.Nome from TbProducao P"
-    " %1 join Tbcolaborador C on C.idcolaborador = P.idcolaborador and c.idempresa = p.idempresacolaborador"
-    " %1 join Tbordem O on O.idordem = P.idordem and o.idempresa = p.idempresa"
-    " where P.idempresa = :Pidempresa ");
+    "select p.*, c.nome from tbproducao p"
+    " %1 join tbcolaborador c on c.idcolaborador = p.idcolaborador and c.idempresa = p.idempresacolaborador"
+    " %1 join tbordem o on o.idordem = p.idordem and o.idempresa = p.idempresa"
+    " where p.idempresa = :Pidempresa ");
 
 void abre(drav::ds::Dataset &ds, const QString &sql, const QString &parametro, const QVariant &valor) {
     ds.close();
@@ -38,11 +38,11 @@ void abre(drav::ds::Dataset &ds, const QString &sql, const QString &parametro, c
 } // namespace
 
 QString sqlProducaoDoDia(int ordem) {
-    return SqlBase.arg("inner") + " and P.data = :Pdata order by " + ColunasOrdem.value(ordem, "hora");
+    return SqlBase.arg("inner") + " and p.data = :Pdata order by " + ColunasOrdem.value(ordem, "hora");
 }
 
 QString sqlProducaoUnica() {
-    return SqlBase.arg("left") + " and P.idproducao = :Pidproducao order by data,hora";
+    return SqlBase.arg("left") + " and p.idproducao = :Pidproducao order by data,hora";
 }
 
 TFManutProducao::TFManutProducao(QWidget *parent) : TFPai(parent) {

@@ -17,11 +17,11 @@ namespace {
 
 DescricaoPesquisa pesquisaOrdens() {
     DescricaoPesquisa p =
-        pesquisa2("Pesquisa Ordens de Serviço", {{"Código", "idordem", "TbOrdem", "N"},
-                                                 {"Nome da Operação", "nomeoperacao", "TbOperacao", "N"},
-                                                 {"Nome da Gleba", "nomegleba", "TbGleba", "N"},
-                                                 {"", "idoperacao", "TbOperacao", "J", true},
-                                                 {"", "idgleba", "TbGleba", "J", true}});
+        pesquisa2("Pesquisa Ordens de Serviço", {{"Código", "idordem", "tbordem", "N"},
+                                                 {"Nome da Operação", "nomeoperacao", "tboperacao", "N"},
+                                                 {"Nome da Gleba", "nomegleba", "tbgleba", "N"},
+                                                 {"", "idoperacao", "tboperacao", "J", true},
+                                                 {"", "idgleba", "tbgleba", "J", true}});
     p.criterios.Distinto = true;
     return p;
 }

@@ -2,12 +2,14 @@
 // after the last keystroke, the keys of the search box, the filters and texts
 // that must stay literals.
 
+#include "forms/DescricaoPesquisa.h"
 #include "forms/TFPesquisa2.h"
 #include "platform/shell/Application.h"
 
 #include "TFPaiFixture.h"
 
 #include <QApplication>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,48 @@ TEST_F(TFPesquisaTest, ALongTableListsAtMostTheLimitAndTypingNarrowsIt) {
     EXPECT_EQ(p.DBGrid1->rowCount(), TFPesquisaBase::LimiteLinhas);
     p.Pesquisa("LOTE 1999");
     EXPECT_EQ(nomes(p, "nomegleba").size(), 10) << "LOTE 19990 to LOTE 19999";
+}
+
+// A search described once sends its first list to the server before the
+// dialog is built and shows exactly those rows, once; the next typed search
+// runs as usual. An ahead-sent statement the dialog would not run itself is
+// left unread and the dialog asks for its own list.
+TEST_F(TFPesquisaTest, ADescribedSearchShowsTheFirstListItSentAhead) {
+    const DescricaoPesquisa descricao = pesquisa2(
+        "Pesquisa de Glebas", {{"Nome da Gleba", "nomegleba", "tbgleba", "N"}, {"Gleba", "idgleba", "tbgleba", "N"}});
+    auto dialogo = descricao.cria(nullptr);
+    EXPECT_EQ(consultas, 1) << "the first list is asked for once";
+    EXPECT_EQ(dialogo->Label1->text(), "Pesquisa de Glebas");
+    EXPECT_EQ(nomes(*dialogo, "nomegleba"), QStringList({"CAFEZAL", "CANAVIAL", "MORRO"}));
+    EXPECT_FALSE(dm->ConexaoBD.awaitingReply());
+    dialogo->Pesquisa("CA");
+    EXPECT_EQ(nomes(*dialogo, "nomegleba"), QStringList({"CAFEZAL", "CANAVIAL"}));
+
+    TFPesquisa2 outro;
+    glebas(outro);
+    dm->ConexaoBD.send(QStringLiteral("SELECT nome FROM tbcolaborador"));
+    outro.Prepara(QStringLiteral("SELECT nome FROM tbcolaborador"));
+    EXPECT_EQ(nomes(outro, "nomegleba"), QStringList({"CAFEZAL", "CANAVIAL", "MORRO"}));
+}
+
+// Columns are sized by the longest texts among the first rows, wherever in
+// them they are, and never narrower than their captions.
+TEST_F(TFPesquisaTest, AColumnFitsTheLongestOfTheFirstRowsAndItsCaption) {
+    conn().execute(QStringLiteral("INSERT INTO tbgleba (idgleba, nomegleba, idempresa, qtdplantas, "
+                                  "dataplantio, idvariedade, qtdhectare) "
+                                  "SELECT 100 + seq, IF(seq = 150, 'LOTE DA BARRA DO RIBEIRAO DAS ANTAS', "
+                                  "CONCAT('L', seq)), 1, 1, '2001-01-01', 1, 1 FROM seq_1_to_190"));
+    TFPesquisa2 p;
+    glebas(p);
+    p.Consultas.push_back({"Quantidade de plantas da gleba", "qtdplantas", "tbgleba", "N"});
+    p.Prepara();
+    drav::ui::DbGrid *grade = p.DBGrid1;
+    const auto *modelo = grade->gridModel();
+    const int nome = modelo->columnOf(&p.QyPesquisa.fieldByName("nomegleba"));
+    EXPECT_GT(grade->columnWidth(nome),
+              grade->fontMetrics().horizontalAdvance(QStringLiteral("LOTE DA BARRA DO RIBEIRAO DAS ANTAS")));
+    const int codigo = modelo->columnCount() - 1;
+    EXPECT_GE(grade->columnWidth(codigo), grade->horizontalHeader()->sectionSizeHint(codigo));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "platform/SilentAbort.h"
+#include "platform/shell/Application.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
 #include "platform/widgets/DbGrid.h"
@@ -293,6 +294,35 @@ TEST_F(OrdemTest, HostileTextInTheSearchFindsNothingAndBreaksNothing) {
         form.ActLocalizarExecute();
     }
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbordem"), 1);
+}
+
+// Hostile text typed into the boxes of a new order that take numbers is
+// refused on save with a message naming the box by its caption: the order
+// stays being inserted, nothing reaches the table, and cancelling leaves no
+// transaction open.
+TEST_F(OrdemTest, HostileTextTypedIntoTheNumberBoxesIsRefusedAndStoresNothing) {
+    TFOrdem form;
+    mostra(&form);
+    for (const auto &[caixa, nome] :
+         {std::pair<QLineEdit *, QString>{form.EdtCodigo, "Código"}, {form.EdtPreco, "Preço Unitário"}}) {
+        SCOPED_TRACE(nome.toStdString());
+        form.ActIncluirExecute();
+        preenche(form);
+        apaga(caixa);
+        escreve(caixa, TextoHostil);
+        const std::size_t antes = dialogs().shown().size();
+        dialogs().answer(dlg::Ok);
+        drav::Application::deliverGuarded([&] {  // as a click on "Gravar" is delivered
+            form.ActGravarExecute();
+            return true;
+        });
+        ASSERT_GT(dialogs().shown().size(), antes) << "the save is refused with a message";
+        EXPECT_TRUE(dialogs().last().message.text.contains(nome)) << dialogs().last().message.text.toStdString();
+        EXPECT_EQ(dm->TbOrdem.state(), State::Insert);
+        EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbordem"), 0);
+        form.ActCancelarExecute();
+        semTransacao();
+    }
 }
 
 } // namespace

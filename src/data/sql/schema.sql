@@ -496,6 +496,7 @@ CREATE TABLE `tbproducao` (
   KEY `idcolaborador` (`idcolaborador`),
   KEY `idordem` (`idordem`),
   KEY `idempresa` (`idempresa`),
+  KEY `idempresa_data` (`idempresa`,`data`),
   CONSTRAINT `tbproducao_ibfk_1` FOREIGN KEY (`idordem`) REFERENCES `tbordem` (`idordem`),
   CONSTRAINT `tbproducao_ibfk_2` FOREIGN KEY (`idempresa`) REFERENCES `tbempresa` (`idempresa`),
   CONSTRAINT `tbproducao_ibfk_7` FOREIGN KEY (`idcolaborador`) REFERENCES `tbcolaborador` (`idcolaborador`),

@@ -111,7 +111,12 @@ void Dataset::open() {
     bound.reserve(params_.size());
     for (const Parameter &p : params_)
         bound.push_back({p.name(), p.value()});
-    db::Result result = conn_->query(sqlText(), bound);
+    openWith(conn_->query(sqlText(), bound));
+}
+
+void Dataset::openWith(db::Result result) {
+    if (isActive())
+        return;
     if (result.columnCount() == 0)
         throw DatasetError(QStringLiteral("O comando da consulta %1 não retorna registros").arg(objectName()));
     result_ = std::move(result);

@@ -93,6 +93,9 @@ public:
     void setParam(const QString &name, const QVariant &value) { paramByName(name).setValue(value); }
 
     void open();
+    // Opens on rows of its own SQL the caller fetched (sent ahead to the
+    // server with Connection::send, so that it ran during other work).
+    void openWith(db::Result rows);
     void close();
     bool isActive() const { return state_ != State::Inactive; }
     void setActive(bool active) { active ? open() : close(); }

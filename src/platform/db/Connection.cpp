@@ -100,13 +100,14 @@ void Connection::prepareSession() {
 }
 
 void Connection::disconnect() {
-    sent_ = false;
     if (mysql_) {
         mysql_close(mysql_);
         mysql_ = nullptr;
     }
     inTransaction_ = false;
     lost_ = false;
+    pending_ = false;
+    mustCheckReply_ = false;
     clearEnded();
 }
 
@@ -149,6 +150,7 @@ bool Connection::droppedByServer() const {
 }
 
 void Connection::reconnectIfDropped() {
+    dropPendingReply();  // its rows would look like the server's farewell
     if (!droppedByServer())
         return;
     if (inTransaction_ && !ended_)
@@ -205,20 +207,58 @@ void Connection::checkTransactionAfter(unsigned errorCode) {
     }
 }
 
-void Connection::readyToSend(const QByteArray &sql) {
-    finishSent();
+void Connection::run(const QByteArray &sql) {
+    sendStatement(sql);
+    readReply();
+}
+
+void Connection::sendStatement(const QByteArray &sql) {
     ensureConnected();
     reconnectIfDropped();
     if (ended_)
         throwTransactionEnded();
     if (observer_)
         observer_(QString::fromUtf8(sql));
+    if (mysql_send_query(mysql_, sql.constData(), (unsigned long)sql.size()) != 0)
+        raise();
+    pending_ = true;
 }
 
-void Connection::run(const QByteArray &sql) {
-    readyToSend(sql);
-    if (mysql_real_query(mysql_, sql.constData(), sql.size()) != 0)
+void Connection::readReply() {
+    pending_ = false;
+    mustCheckReply_ = false;
+    if (mysql_read_query_result(mysql_) != 0)
         raise();
+}
+
+void Connection::dropPendingReply() {
+    if (!pending_)
+        return;
+    if (mustCheckReply_)
+        return finishSent(); // a write's failure is never dropped
+    pending_ = false;
+    if (mysql_read_query_result(mysql_) != 0) {
+        const unsigned code = mysql_errno(mysql_);
+        lost_ = lost_ || code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
+        checkTransactionAfter(code);
+        return;
+    }
+    if (MYSQL_RES *res = mysql_store_result(mysql_))
+        mysql_free_result(res);
+    checkTransactionAfter(0);
+}
+
+Result Connection::storedResult() {
+    MYSQL_RES *res = mysql_store_result(mysql_);
+    if (!res) {
+        if (mysql_field_count(mysql_) != 0)
+            raise();
+        statementDone();
+        return Result();
+    }
+    Result result(res);
+    statementDone();
+    return result;
 }
 
 quint64 Connection::execute(const QString &sql, const Params &params) {
@@ -231,18 +271,15 @@ quint64 Connection::executeUtf8(const QByteArray &sql) {
 }
 
 void Connection::sendUtf8(const QByteArray &sql) {
-    readyToSend(sql);
-    if (mysql_send_query(mysql_, sql.constData(), sql.size()) != 0)
-        raise();
-    sent_ = true;
+    sendStatement(sql);
+    mustCheckReply_ = true;
 }
 
 void Connection::finishSent() {
-    if (!sent_)
+    if (!pending_ || !mustCheckReply_)
         return;
-    sent_ = false;
-    if (mysql_read_query_result(mysql_) != 0)
-        raise();
+    mustCheckReply_ = false;
+    readReply();
     statementReply();
 }
 
@@ -263,16 +300,19 @@ quint64 Connection::statementReply() {
 
 Result Connection::query(const QString &sql, const Params &params) {
     run(utf8(params.empty() ? sql : bind(sql, params)));
-    MYSQL_RES *res = mysql_store_result(mysql_);
-    if (!res) {
-        if (mysql_field_count(mysql_) != 0)
-            raise();
-        statementDone();
-        return Result();
-    }
-    Result result(res);
-    statementDone();
-    return result;
+    return storedResult();
+}
+
+void Connection::send(const QString &sql, const Params &params) {
+    sendStatement(utf8(params.empty() ? sql : bind(sql, params)));
+}
+
+Result Connection::receive() {
+    if (!pending_)
+        throw DbError(0, QStringLiteral("Nenhuma consulta à espera de resposta"), QStringLiteral("HY000"));
+    ensureConnected();
+    readReply();
+    return storedResult();
 }
 
 int Connection::executeScript(const QString &script) {

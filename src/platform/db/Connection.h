@@ -65,13 +65,20 @@ public:
     // statements that way).
     quint64 executeUtf8(const QByteArray &sql);
     // Sends a statement that returns no rows without waiting for its reply,
-    // so that the caller can prepare the next one meanwhile. The reply is
-    // read by finishSent() or by the next statement, commit() or rollback()
-    // of this connection; its error is thrown there (rollback() drops it).
+    // so that the caller can prepare the next one meanwhile. Unlike send(),
+    // its reply is never dropped: finishSent(), the next statement or
+    // commit() reads it and throws its error; only rollback() drops it.
     void sendUtf8(const QByteArray &sql);
     void finishSent();
     // Runs one statement and stores its whole result on the client.
     Result query(const QString &sql, const Params &params = {});
+    // A query split in two, so that the server runs it while the program
+    // does something else: send() gives it to the server, receive() waits
+    // for its rows. Any other statement in between first reads and drops
+    // the rows not received.
+    void send(const QString &sql, const Params &params = {});
+    Result receive();
+    bool awaitingReply() const { return pending_; }
     // Runs a ";"-separated script; statements are taken literally (a colon is
     // no parameter marker). Returns the number of statements run.
     int executeScript(const QString &script);
@@ -117,11 +124,13 @@ private:
     void ensureConnected() const;
     void open(const char *charset);
     void prepareSession();
-    // Reads the reply of a statement sent before; checks before a new one.
-    void readyToSend(const QByteArray &sql);
     void run(const QByteArray &sql);
+    void sendStatement(const QByteArray &sql);
+    void readReply();
+    Result storedResult();
     // After a statement that returns no rows: its affected rows.
     quint64 statementReply();
+    void dropPendingReply();
     // Before a statement: a connection the server dropped is made again.
     void reconnectIfDropped();
     bool droppedByServer() const;
@@ -138,7 +147,8 @@ private:
     ConnectParams params_;
     bool inTransaction_ = false;   // begun by this program and not yet ended by it
     bool lost_ = false;            // the server is gone: reconnect before the next statement
-    bool sent_ = false;            // a statement was sent and its reply not yet read
+    bool pending_ = false;         // a statement sent whose reply is still to be read
+    bool mustCheckReply_ = false;  // ... by sendUtf8: its failure is thrown, never dropped
     bool ended_ = false;           // the server ended our transaction on its own
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;

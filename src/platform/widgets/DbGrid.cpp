@@ -3,6 +3,10 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace drav::ui {
 
 GridModel::GridModel(ds::Dataset *dataset, const std::vector<GridColumn> *columns, QObject *parent)
@@ -76,10 +80,45 @@ void DbGrid::rebuildModel() {
     applyColumns();
 }
 
+namespace {
+
+// Rows read to size a column: a long list is not measured whole.
+constexpr int kRowsSampled = 200;
+// Texts laid out per column: shaping every sampled cell costs more than the
+// query that filled the grid, and the longest texts are the widest ones.
+constexpr int kTextsMeasured = 3;
+
+// The sampled rows whose texts in the column are the longest.
+std::vector<int> longestRows(const QAbstractItemModel &model, int column) {
+    std::vector<std::pair<qsizetype, int>> lengths;
+    const int rows = std::min(model.rowCount(), kRowsSampled);
+    lengths.reserve(std::size_t(rows));
+    for (int row = 0; row < rows; ++row)
+        lengths.emplace_back(model.index(row, column).data().toString().size(), row);
+    const auto cut = lengths.begin() + std::min<std::ptrdiff_t>(kTextsMeasured, std::ssize(lengths));
+    std::partial_sort(lengths.begin(), cut, lengths.end(),
+                      [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<int> result;
+    for (auto it = lengths.begin(); it != cut; ++it)
+        result.push_back(it->second);
+    return result;
+}
+
+} // namespace
+
 void DbGrid::fitColumnsToContents() {
-    horizontalHeader()->setResizeContentsPrecision(200); // a long list is not measured whole
-    resizeColumnsToContents();
-    horizontalHeader()->setStretchLastSection(true);
+    if (!model_)
+        return;
+    QHeaderView *header = horizontalHeader();
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (isColumnHidden(column))
+            continue;
+        int width = header->sectionSizeHint(column);
+        for (int row : longestRows(*model_, column))
+            width = std::max(width, sizeHintForIndex(model_->index(row, column)).width() + (showGrid() ? 1 : 0));
+        setColumnWidth(column, width);
+    }
+    header->setStretchLastSection(true);
 }
 
 void DbGrid::applyColumns() {

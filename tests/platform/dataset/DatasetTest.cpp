@@ -437,3 +437,14 @@ TEST_F(DatasetTest, AMastersMoveNeverDropsADetailRowBeingEdited) {
     grupos->first();
     EXPECT_EQ(detalhe->recordCount(), 2);
 }
+
+// Dates are shown dd/MM/yyyy with four-digit years at both ends of the range.
+TEST_F(DatasetTest, DatesAreShownDayMonthYearAcrossTheRange) {
+    auto d = query(QStringLiteral("SELECT DATE '0001-01-01' AS dia UNION ALL SELECT DATE '0099-12-31' "
+                                  "UNION ALL SELECT DATE '1999-10-09' UNION ALL SELECT DATE '9999-12-31'"));
+    d->open();
+    QStringList shown;
+    for (; !d->eof(); d->next())
+        shown << d->fieldByName(QStringLiteral("dia")).asString();
+    EXPECT_EQ(shown, (QStringList{"01/01/0001", "31/12/0099", "09/10/1999", "31/12/9999"}));
+}

@@ -182,6 +182,16 @@ TEST_F(BulkTest, AStatementSentIsAnsweredBeforeTheNextAndNeverCommittedAround) {
     EXPECT_EQ(stored(), 0);
 
     conn().begin();
+    conn().execute(QStringLiteral(
+        "INSERT INTO tbproducao (idcolaborador, data, hora) VALUES (1, '2009-03-01', '07:00:00')"));
+    conn().sendUtf8(
+        "INSERT INTO tbproducao (idcolaborador, data, hora) VALUES (1, '2009-03-01', '07:00:00')");
+    EXPECT_THROW(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbproducao")), DbError)
+        << "a failed write is reported by the next statement, never dropped like a query's rows";
+    conn().rollback();
+    EXPECT_EQ(stored(), 0);
+
+    conn().begin();
     conn().sendUtf8("INSERT INTO tbproducao (idcolaborador, data) VALUES (2, 'no date')");
     EXPECT_NO_THROW(conn().rollback()) << "a rollback drops the failed reply with the rest";
     EXPECT_FALSE(drav::test::serverInTransaction(conn()));

@@ -226,3 +226,30 @@ TEST_F(ConnectionTest, NumbersAreReadAndWrittenInCNotationUnderTheUsersLocale) {
 }
 
 } // namespace
+
+// A query sent ahead: its rows arrive when received; a statement run before
+// that drops them and gets its own reply; a pending reply never passes for a
+// dropped connection, and the transaction it ran in goes on.
+TEST_F(ConnectionTest, AQuerySentAheadIsReceivedOrDroppedByTheNextStatement) {
+    conn().send(QStringLiteral("SELECT nome FROM tbpai WHERE idpai = :id"), {{QStringLiteral("id"), 2}});
+    EXPECT_TRUE(conn().awaitingReply());
+    const drav::db::Result recebida = conn().receive();
+    ASSERT_EQ(recebida.rowCount(), 1);
+    EXPECT_EQ(recebida.text(0, 0), QStringLiteral("DOIS"));
+    EXPECT_FALSE(conn().awaitingReply());
+    EXPECT_THROW(conn().receive(), DbError) << "nothing is waiting";
+
+    conn().send(QStringLiteral("SELECT nome FROM tbpai ORDER BY idpai"));
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT COUNT(*) FROM tbfilho")).integer(0, 0), 0);
+    EXPECT_FALSE(conn().awaitingReply());
+
+    conn().begin();
+    conn().execute(QStringLiteral("INSERT INTO tbpai VALUES (3, 'TRES')"));
+    conn().send(QStringLiteral("SELECT COUNT(*) FROM tbpai"));
+    conn().commit();
+    EXPECT_EQ(count(QStringLiteral("tbpai")), 3) << "the commit went through, not a reconnection";
+
+    conn().send(QStringLiteral("SELECT * FROM tabela_que_nao_existe"));
+    EXPECT_THROW(conn().receive(), DbError);
+    EXPECT_EQ(count(QStringLiteral("tbpai")), 3) << "the connection stays usable after a failed reply";
+}
