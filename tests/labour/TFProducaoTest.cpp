@@ -7,6 +7,7 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "platform/SilentAbort.h"
+#include "platform/shell/Application.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
 
@@ -240,6 +241,32 @@ TEST_F(ProducaoTest, HostileTextInTheSearchesFindsNothing) {
         form.ActLocalizarExecute();
     }
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbproducao"), 2);
+}
+
+// Hostile text typed as a quantity is refused on save, the message naming
+// the box by its caption; nothing is stored and the entry can be cancelled.
+TEST_F(ProducaoTest, HostileTextTypedAsTheQuantityIsRefused) {
+    TFProducao form;
+    form.ModoLancamento = true;
+    mostra(&form);
+    escolhe("Pesquisa de Ordem", "idordem", 1);
+    form.Ordem->botao()->click();
+    escolhe("Pesquisa de Colaborador", "idcolaborador", 7);
+    form.Nome->botao()->click();
+    form.CbxStatus->setFocus();
+    QTest::keyClick(form.CbxStatus, Qt::Key_A);
+    escreve(form.EdtQuantidade, TextoHostil);
+    dialogs().answer(dlg::Ok);
+    drav::Application::deliverGuarded([&] {  // as a click on "Gravar" is delivered
+        form.ActGravarExecute();
+        return true;
+    });
+    ASSERT_FALSE(dialogs().shown().empty());
+    EXPECT_TRUE(dialogs().last().message.text.contains("Quantidade")) << dialogs().last().message.text.toStdString();
+    EXPECT_EQ(dm->TbProducao.state(), State::Insert);
+    EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbproducao"), 2);
+    form.ActCancelarExecute();
+    semTransacao();
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     // TbOperacao of the data module: a join whose group name is not written.
     std::unique_ptr<ds::Dataset> operacoes(const char *where = "a.idempresa = :Pidempresa") {
         auto d = std::make_unique<ds::Dataset>(conn(), QStringLiteral("TbOperacao"));
-        d->setSql(QStringLiteral("Select a.*, b.nomegrupo from Tboperacao a inner join Tbgrupo b on b.idgrupo = "
+        d->setSql(QStringLiteral("Select a.*, b.nomegrupo from tboperacao a inner join tbgrupo b on b.idgrupo = "
                                  "a.idgrupo and b.idempresa = a.idempresa where %1 order by a.idoperacao")
                       .arg(QString::fromLatin1(where)));
         d->setParam(QStringLiteral("pidempresa"), 1);
