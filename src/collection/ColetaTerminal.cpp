@@ -27,11 +27,25 @@ ErroColeta linhaInvalida(int linha, const QString &motivo) {
         QStringLiteral("Linha %1 do arquivo coletado: %2. Nada foi gravado.").arg(linha).arg(motivo));
 }
 
+// QStringView::toInt, with the usual all-digits text read at once.
+int inteiroDe(QStringView texto, bool *ok) {
+    if (texto.isEmpty() || texto.size() > 9)
+        return texto.toInt(ok);
+    int valor = 0;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9')
+            return texto.toInt(ok);
+        valor = valor * 10 + (c.unicode() - u'0');
+    }
+    *ok = true;
+    return valor;
+}
+
 QDate dataDaLinha(QStringView linha) {
     bool ok[3];
-    const int ano = linha.mid(1, 4).toInt(&ok[0]);
-    const int mes = linha.mid(5, 2).toInt(&ok[1]);
-    const int dia = linha.mid(7, 2).toInt(&ok[2]);
+    const int ano = inteiroDe(linha.mid(1, 4), &ok[0]);
+    const int mes = inteiroDe(linha.mid(5, 2), &ok[1]);
+    const int dia = inteiroDe(linha.mid(7, 2), &ok[2]);
     if (!ok[0] || !ok[1] || !ok[2])
         return {};
     return QDate(ano, mes, dia);
@@ -50,7 +64,12 @@ bool tipoConhecido(QChar tipo) {
 }
 
 std::optional<double> numeroDoValor(const QString &valor) {
-    QString texto = valor.trimmed();
+    const QStringView aparado = QStringView(valor).trimmed();
+    bool inteiro = false;
+    const int digitos = aparado.size() <= 9 ? inteiroDe(aparado, &inteiro) : 0;
+    if (inteiro && aparado.front() != u'+' && aparado.front() != u'-')
+        return digitos;
+    QString texto = aparado.toString();
     texto.replace(u',', u'.');
     if (texto.isEmpty())
         return std::nullopt;
@@ -58,10 +77,18 @@ std::optional<double> numeroDoValor(const QString &valor) {
     return parseSqlReal(std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
+int ordemDoValor(const QString &valor, bool *ok = nullptr) {
+    bool lido = false;
+    const int ordem = inteiroDe(QStringView(valor).trimmed(), &lido);
+    if (ok)
+        *ok = lido;
+    return ordem;
+}
+
 void confereValor(const TRecTexto &r) {
     if (r.tipo == u'3') {
         bool ok = false;
-        r.valor.trimmed().toInt(&ok);
+        ordemDoValor(r.valor, &ok);
         if (!ok)
             throw linhaInvalida(r.linha, QStringLiteral("a ordem \"%1\" não é um número").arg(r.valor));
     } else if (r.tipo == u'4') {
@@ -73,7 +100,15 @@ void confereValor(const TRecTexto &r) {
         throw linhaInvalida(r.linha, QStringLiteral("a data não é válida"));
 }
 
+// Fixed-width digits of a grid text; the grids get a row per record.
+void poeDigitos(QChar *destino, int valor, int largura) {
+    for (int i = largura - 1; i >= 0; --i, valor /= 10)
+        destino[i] = QChar(u'0' + valor % 10);
+}
+
 QString textoQuantidade(double q) {
+    if (q == std::trunc(q) && !std::signbit(q) && q < 1e15)
+        return QString::number(qint64(q));
     QString texto = QString::number(q, 'f', 2);
     while (texto.endsWith(u'0'))
         texto.chop(1);
@@ -86,10 +121,16 @@ QString textoQuantidade(double q) {
 QString textoData(const QDate &data) {
     if (!data.isValid())
         return {};
-    return QStringLiteral("%1/%2/%3")
-        .arg(data.day(), 2, 10, QLatin1Char('0'))
-        .arg(data.month(), 2, 10, QLatin1Char('0'))
-        .arg(data.year(), 4, 10, QLatin1Char('0'));
+    if (data.year() < 1 || data.year() > 9999)
+        return QStringLiteral("%1/%2/%3")
+            .arg(data.day(), 2, 10, QLatin1Char('0'))
+            .arg(data.month(), 2, 10, QLatin1Char('0'))
+            .arg(data.year(), 4, 10, QLatin1Char('0'));
+    QString texto(10, u'/');
+    poeDigitos(texto.data(), data.day(), 2);
+    poeDigitos(texto.data() + 3, data.month(), 2);
+    poeDigitos(texto.data() + 6, data.year(), 4);
+    return texto;
 }
 
 double duasCasas(double q) {
@@ -143,7 +184,7 @@ private:
 
     void classificaUm(const TRecTexto &atual, const TRecTexto &proximo) {
         if (atual.tipo == u'3')
-            ordem_ = atual.valor.trimmed().toInt();
+            ordem_ = ordemDoValor(atual.valor); // checked while reading
         else if (atual.tipo == u'F')
             leituraDeBotao(atual, proximo);
         else

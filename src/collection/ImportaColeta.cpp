@@ -4,6 +4,9 @@
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
+
 namespace drav::importa {
 
 namespace {
@@ -33,9 +36,19 @@ QDate dataDe(QStringView ano, QStringView mes, QStringView dia) {
     return QDate(*a, *m, *d);
 }
 
+// A whole number, spaces around allowed, as QStringView::toInt reads it;
+// the usual zero-padded field is read digit by digit.
 std::optional<int> inteiro(QStringView campo) {
+    const QStringView texto = campo.trimmed();
+    if (!texto.isEmpty() && texto.size() <= 18 &&
+        std::all_of(texto.begin(), texto.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+        qint64 valor = 0;
+        for (QChar c : texto)
+            valor = valor * 10 + (c.unicode() - u'0');
+        return valor <= std::numeric_limits<int>::max() ? std::optional<int>(int(valor)) : std::nullopt;
+    }
     bool ok = false;
-    const int valor = campo.trimmed().toInt(&ok);
+    const int valor = texto.toInt(&ok);
     return ok ? std::optional<int>(valor) : std::nullopt;
 }
 
@@ -105,14 +118,17 @@ TRecProducao atestado(const LinhaAtestado &l, const coleta::ColaboradorAtivo &c,
 // The first entry whose order the company does not have.
 std::optional<LinhaRecusada> ordemInexistente(db::Connection &conn, int empresa,
                                               const std::vector<TRecProducao> &entradas) {
-    QSet<QString> numeros;
+    QSet<int> numeros;
     for (const TRecProducao &p : entradas)
-        numeros.insert(QString::number(p.idordem));
+        numeros.insert(p.idordem);
     if (numeros.isEmpty())
         return std::nullopt;
+    QStringList lista;
+    for (int n : numeros)
+        lista << QString::number(n);
     const db::Result r =
         conn.query(QStringLiteral("select idordem from tbordem where idempresa = :e and idordem in (%1)")
-                       .arg(QStringList(numeros.begin(), numeros.end()).join(u',')),
+                       .arg(lista.join(u',')),
                    {{QStringLiteral("e"), empresa}});
     QSet<qint64> existentes;
     for (int i = 0; i < r.rowCount(); ++i)

@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -68,8 +69,16 @@ void TFImporta::montaTela() {
 void TFImporta::BitBtn3Click() {
     const QString nome = drav::dlg::service().fileName(
         {QStringLiteral("Abrir"), edCaminho->text(), QStringLiteral("Arquivos texto (*.txt);;Todos (*)")});
-    if (!nome.isEmpty())
-        edCaminho->setText(nome);
+    if (nome.isEmpty())
+        return;
+    // A folder is never the text file; the path chosen before stays.
+    if (QFileInfo(nome).isDir()) {
+        drav::dlg::message(QStringLiteral("Aviso"),
+                           QStringLiteral("Problemas ao verificar caminho do arquivo txt"),
+                           drav::dlg::Icon::Critical, drav::dlg::Ok);
+        return;
+    }
+    edCaminho->setText(nome);
 }
 
 void TFImporta::Button3Click() {

@@ -133,6 +133,24 @@ TEST_F(TFImportaTest, MissingFileStopsWithItsMessage) {
     EXPECT_EQ(conta("select count(*) from tbatestado"), 0);
 }
 
+// The file dialog may hand back a folder: it is no text file to import.
+TEST_F(TFImportaTest, AFolderChosenAsTheFileIsRefusedAndThePathBeforeStays) {
+    const QString antes = arquivo({kJose});
+    escolhe(antes);
+    dialogs().answerFile(pasta.path()).answer(dlg::Ok);
+    QTest::mouseClick(tela->BitBtn3, Qt::LeftButton);
+
+    EXPECT_EQ(dialogs().pending(), 0u);
+    ASSERT_EQ(dialogs().messages(),
+              QStringList{QStringLiteral("Problemas ao verificar caminho do arquivo txt")});
+    EXPECT_EQ(dialogs().last().message.title, QStringLiteral("Aviso"));
+    EXPECT_EQ(dialogs().last().message.icon, dlg::Icon::Critical);
+    EXPECT_EQ(dialogs().last().message.buttons, int(dlg::Ok));
+    EXPECT_EQ(tela->edCaminho->text(), antes);
+    EXPECT_TRUE(importa(tela->Button3).startsWith(QStringLiteral("Processo concluído!")));
+    EXPECT_EQ(conta("select count(*) from tbproducao"), 1);
+}
+
 TEST_F(TFImportaTest, ClosingWaitsForTheImportToEnd) {
     escolhe(arquivo({kJose, kMaria}));
     QTimer::singleShot(0, tela.get(), [this] { tela->reject(); });

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTime>
 #include <QTimer>
 
 #include <csignal>
@@ -274,6 +275,59 @@ TEST_F(TfmMinidravTolveraTest, DatabaseErrorShowsItsMessageAndNoSuccess) {
     EXPECT_EQ(conta("select count(*) from tbproducao"), 0);
     EXPECT_EQ(conta("select count(*) from tbatestado"), 0);
     EXPECT_EQ(contaPonto("select count(*) from captobs"), 0);
+    EXPECT_FALSE(serverInTransaction(dm->ConexaoBD));
+}
+
+// The server drops the program's connection after the first chunk of
+// productions went in: the collection is undone whole, the user reads why,
+// and the window is usable again.
+TEST_F(TfmMinidravTolveraTest, KilledConnectionWhileStoringLeavesNothingAndSaysSo) {
+    constexpr int kLeituras = 1200; // more than one chunk of rows
+    std::vector<Record> registros{{"20240506060000", '3', "00012"}};
+    for (int i = 0; i < kLeituras; ++i) {
+        const std::string quando =
+            "20240506" + QTime(6, 1).addSecs(2 * i).toString(QStringLiteral("hhmmss")).toStdString();
+        registros.push_back({quando, 'F', "A1B2C"});
+        registros.push_back({quando, '4', "00005"});
+    }
+    simulador->setRecords(registros);
+    abre();
+    const qint64 sessao = dm->ConexaoBD.query(QStringLiteral("select connection_id()")).integer(0, 0);
+    // The writing stage counts the entries ("N de 1200"); past the first
+    // chunk of 1000 rows, the kill.
+    const auto depoisDoPrimeiroLote = [&] {
+        const QStringList partes = tela->LbProgresso->text().split(QStringLiteral(" de "));
+        return partes.size() == 2 && partes[1].toInt() == kLeituras && partes[0].toInt() > 1000;
+    };
+    bool matou = false;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        if (matou || !depoisDoPrimeiroLote())
+            return;
+        EXPECT_EQ(conta("select count(*) from tbproducao"), 0) << "nothing visible before the commit";
+        conn().execute(QStringLiteral("KILL %1").arg(sessao));
+        matou = true;
+    });
+    vigia.start(0);
+    dialogs().answer(dlg::Ok);
+    clica(tela->Button2);
+    vigia.stop();
+
+    ASSERT_TRUE(matou);
+    ASSERT_EQ(dialogs().messages().size(), 1u);
+    EXPECT_NE(dialogs().last().message.text, kSucesso);
+    EXPECT_TRUE(dialogs().last().message.text.contains(QStringLiteral("Nada do que estava em andamento")))
+        << dialogs().last().message.text.toStdString();
+    EXPECT_EQ(dialogs().last().message.icon, dlg::Icon::Warning);
+    EXPECT_EQ(conta("select count(*) from tbproducao"), 0);
+    EXPECT_EQ(conta("select count(*) from tbatestado"), 0);
+    EXPECT_EQ(contaPonto("select count(*) from capt"), 0);
+    EXPECT_EQ(tela->StGrid->rowCount(), 0);
+    EXPECT_FALSE(tela->coletando());
+    for (QPushButton *b : {tela->Button1, tela->Button2, tela->Button3, tela->Button4, tela->BitBtn1})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+    // The program's connection is made again for the next collection.
+    EXPECT_EQ(dm->ConexaoBD.query(QStringLiteral("select count(*) from tbproducao")).integer(0, 0), 0);
     EXPECT_FALSE(serverInTransaction(dm->ConexaoBD));
 }
 

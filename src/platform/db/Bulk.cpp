@@ -26,7 +26,8 @@ BulkInsert::BulkInsert(Connection &connection, const QString &table, const QStri
     if (columns.isEmpty())
         refuse(QStringLiteral("A gravação em lote precisa de colunas."));
     head_ = QStringLiteral("INSERT INTO `%1` (%2) VALUES ")
-                .arg(QString(table).replace(u'`', QStringLiteral("``")), columnList(columns));
+                .arg(QString(table).replace(u'`', QStringLiteral("``")), columnList(columns))
+                .toUtf8();
 }
 
 void BulkInsert::add(const std::vector<QVariant> &row) {
@@ -39,20 +40,20 @@ void BulkInsert::add(const std::vector<QVariant> &row) {
     }
     const qsizetype before = statement_.size();
     try {
-        statement_ += pending_ ? QStringLiteral(",(") : QStringLiteral("(");
+        statement_ += pending_ ? ",(" : "(";
         for (std::size_t i = 0; i < row.size(); ++i) {
             if (i)
-                statement_ += u',';
-            statement_ += conn_.literal(row[i]);
+                statement_ += ',';
+            conn_.appendLiteral(statement_, row[i]);
         }
-        statement_ += u')';
+        statement_ += ')';
     } catch (...) {
-        statement_.truncate(before);  // a value with no literal leaves the chunk as it was
+        statement_.truncate(before); // a value with no literal leaves the chunk as it was
         throw;
     }
     // A row that overflows the chunk goes first in the next one.
     if (pending_ > 0 && statement_.size() > bytesPerStatement_) {
-        const QString overflow = statement_.mid(before + 1);
+        const QByteArray overflow = statement_.mid(before + 1);
         statement_.truncate(before);
         send();
         statement_ = head_ + overflow;
@@ -64,15 +65,25 @@ void BulkInsert::add(const std::vector<QVariant> &row) {
 void BulkInsert::finish() {
     if (pending_ > 0)
         send();
+    confirmSent();
 }
 
+// The server works on a chunk while the next one is built: its reply is
+// read before the next chunk goes, or by finish().
 void BulkInsert::send() {
+    confirmSent();
     const int rows = pending_;
-    const QString statement = std::move(statement_);
+    const QByteArray statement = std::move(statement_);
     statement_.clear();
     pending_ = 0;
-    conn_.execute(statement);
-    written_ += quint64(rows);
+    conn_.sendUtf8(statement);
+    sent_ = rows;
+}
+
+void BulkInsert::confirmSent() {
+    conn_.finishSent();
+    written_ += quint64(sent_);
+    sent_ = 0;
 }
 
 StoredKeys StoredKeys::fetch(Connection &connection, const QString &sql, const Params &params) {
@@ -88,21 +99,31 @@ StoredKeys StoredKeys::fetch(Connection &connection, const QString &sql, const P
     return keys;
 }
 
-bool StoredKeys::contains(const std::vector<QVariant> &key) const { return keys_.contains(keyOf(key)); }
-
-bool StoredKeys::insert(const std::vector<QVariant> &key) {
-    const qsizetype before = keys_.size();
-    keys_.insert(keyOf(key));
-    return keys_.size() != before;
+bool StoredKeys::contains(const std::vector<QVariant> &key) const {
+    writeKey(scratch_, key);
+    return keys_.contains(scratch_);
 }
 
-QString StoredKeys::keyOf(const std::vector<QVariant> &key) {
-    QString text;
-    for (const QVariant &v : key) {
-        text += plainLiteral(v);
-        text += QChar(0x1f);
-    }
+bool StoredKeys::insert(const std::vector<QVariant> &key) {
+    writeKey(scratch_, key);
+    if (keys_.contains(scratch_))
+        return false;
+    keys_.insert(QByteArray(scratch_.constData(), scratch_.size()));
+    return true;
+}
+
+QByteArray StoredKeys::keyOf(const std::vector<QVariant> &key) {
+    QByteArray text;
+    writeKey(text, key);
     return text;
+}
+
+void StoredKeys::writeKey(QByteArray &text, const std::vector<QVariant> &key) {
+    text.truncate(0); // keeps the buffer, unlike clear()
+    for (const QVariant &v : key) {
+        appendPlainLiteral(text, v);
+        text += char(0x1f);
+    }
 }
 
 } // namespace drav::db

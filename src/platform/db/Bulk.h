@@ -28,7 +28,7 @@ namespace drav::db {
 // rows of earlier chunks for the caller's guard to roll back.
 class BulkInsert {
 public:
-    // `rowsPerStatement` and `bytesPerStatement` (characters of the
+    // `rowsPerStatement` and `bytesPerStatement` (UTF-8 bytes of the
     // statement) bound each chunk; the server's max_allowed_packet is 16 MiB
     // by default.
     BulkInsert(Connection &connection, const QString &table, const QStringList &columns,
@@ -44,7 +44,7 @@ public:
     // with no literal (NaN), and for the server's refusal of a chunk.
     void add(const std::vector<QVariant> &row);
     void add(std::initializer_list<QVariant> row) { add(std::vector<QVariant>(row)); }
-    // Sends the rows still pending.
+    // Sends the rows still pending and waits for the server to take them.
     void finish();
 
     // Rows the server took so far; rows added but not yet sent.
@@ -53,14 +53,16 @@ public:
 
 private:
     void send();
+    void confirmSent();
 
     Connection &conn_;
-    QString head_;  // "INSERT INTO table (a, b) VALUES "
+    QByteArray head_; // "INSERT INTO table (a, b) VALUES "
     int columns_;
     int rowsPerStatement_;
     int bytesPerStatement_;
-    QString statement_;
+    QByteArray statement_; // UTF-8, built in place
     int pending_ = 0;
+    int sent_ = 0; // rows of the chunk whose reply is not read yet
     quint64 written_ = 0;
 };
 
@@ -78,11 +80,14 @@ public:
     bool insert(const std::vector<QVariant> &key);
     int size() const { return int(keys_.size()); }
 
-    // The text a key is held as.
-    static QString keyOf(const std::vector<QVariant> &key);
+    // The text a key is held as: its values' literals, separated.
+    static QByteArray keyOf(const std::vector<QVariant> &key);
 
 private:
-    QSet<QString> keys_;
+    static void writeKey(QByteArray &text, const std::vector<QVariant> &key);
+
+    QSet<QByteArray> keys_;
+    mutable QByteArray scratch_; // the key asked for, reused between calls
 };
 
 } // namespace drav::db

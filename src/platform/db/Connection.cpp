@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 
 namespace drav::db {
@@ -37,12 +38,6 @@ QString filteredSqlMode(const QString &mode) {
             kept << m;
     kept << QStringLiteral("NO_AUTO_VALUE_ON_ZERO");
     return kept.join(u',');
-}
-
-QString numberLiteral(double value) {
-    if (!isSqlNumber(value))
-        throw DbError(0, QStringLiteral("Valor numérico inválido: %1").arg(value), QStringLiteral("22003"));
-    return sqlNumber(value);
 }
 
 } // namespace
@@ -112,6 +107,7 @@ void Connection::disconnect() {
     inTransaction_ = false;
     lost_ = false;
     pending_ = false;
+    mustCheckReply_ = false;
     clearEnded();
 }
 
@@ -230,6 +226,7 @@ void Connection::sendStatement(const QByteArray &sql) {
 
 void Connection::readReply() {
     pending_ = false;
+    mustCheckReply_ = false;
     if (mysql_read_query_result(mysql_) != 0)
         raise();
 }
@@ -237,6 +234,8 @@ void Connection::readReply() {
 void Connection::dropPendingReply() {
     if (!pending_)
         return;
+    if (mustCheckReply_)
+        return finishSent(); // a write's failure is never dropped
     pending_ = false;
     if (mysql_read_query_result(mysql_) != 0) {
         const unsigned code = mysql_errno(mysql_);
@@ -263,7 +262,28 @@ Result Connection::storedResult() {
 }
 
 quint64 Connection::execute(const QString &sql, const Params &params) {
-    run(utf8(params.empty() ? sql : bind(sql, params)));
+    return executeUtf8(utf8(params.empty() ? sql : bind(sql, params)));
+}
+
+quint64 Connection::executeUtf8(const QByteArray &sql) {
+    run(sql);
+    return statementReply();
+}
+
+void Connection::sendUtf8(const QByteArray &sql) {
+    sendStatement(sql);
+    mustCheckReply_ = true;
+}
+
+void Connection::finishSent() {
+    if (!pending_ || !mustCheckReply_)
+        return;
+    mustCheckReply_ = false;
+    readReply();
+    statementReply();
+}
+
+quint64 Connection::statementReply() {
     // A statement that returns rows anyway (SHOW, a SELECT run for effect):
     // drain it so the connection stays usable.
     if (MYSQL_RES *res = mysql_store_result(mysql_)) {
@@ -311,97 +331,217 @@ int Connection::executeScript(const QString &script) {
 
 namespace {
 
-QByteArray escaped(st_mysql *mysql, const QByteArray &text) {
-    QByteArray out(text.size() * 2 + 1, Qt::Uninitialized);
-    const unsigned long len = mysql ? mysql_real_escape_string(mysql, out.data(), text.constData(), text.size())
-                                    : mysql_escape_string(out.data(), text.constData(), text.size());
-    out.truncate(int(len));
-    return out;
+// Literals are written as UTF-8 straight into the caller's buffer: the bulk
+// path writes hundreds of thousands of them per import.
+
+void appendEscaped(QByteArray &out, st_mysql *mysql, QByteArrayView text) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size() * 2 + 1);
+    const unsigned long len = mysql
+                                  ? mysql_real_escape_string(mysql, out.data() + at, text.data(), text.size())
+                                  : mysql_escape_string(out.data() + at, text.data(), text.size());
+    out.truncate(at + qsizetype(len));
 }
 
-QString quoted(const QString &text) { return u'\'' + text + u'\''; }
+// ASCII with nothing any escaping would touch (NUL, quotes, backslash, line
+// ends, ^Z): the same bytes whatever the character set and escaping mode.
+bool plainAscii(const QString &text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80 || u == 0 || u == '\'' || u == '"' || u == '\\' || u == '\n' || u == '\r' || u == 0x1a)
+            return false;
+    }
+    return true;
+}
 
-// Fixed-width digits; dates and times are written by hand in the bulk path's
-// inner loop (QDate::toString parses its format at every call).
-void appendDigits(QString &out, int value, int width) {
-    char digits[8];
+void appendQuotedText(QByteArray &out, st_mysql *mysql, const QString &text) {
+    if (plainAscii(text)) {
+        const qsizetype at = out.size();
+        out.resize(at + text.size() + 2);
+        char *to = out.data() + at;
+        *to++ = '\'';
+        to = std::transform(text.cbegin(), text.cend(), to, [](QChar c) { return char(c.unicode()); });
+        *to = '\'';
+        return;
+    }
+    out += '\'';
+    appendEscaped(out, mysql, text.toUtf8());
+    out += '\'';
+}
+
+// Fixed-width digits; dates and times are written by hand (QDate::toString
+// parses its format at every call).
+char *putDigits(char *at, int value, int width) {
     for (int i = width - 1; i >= 0; --i, value /= 10)
-        digits[i] = char('0' + value % 10);
-    out.append(QLatin1StringView(digits, width));
+        at[i] = char('0' + value % 10);
+    return at + width;
 }
 
 // "a-b-c" / "a:b:c": the first part `firstWidth` digits, the others two.
-QString threeParts(int a, int firstWidth, char16_t separator, int b, int c) {
-    QString out;
-    out.reserve(firstWidth + 6);
-    appendDigits(out, a, firstWidth);
-    out += QChar(separator);
-    appendDigits(out, b, 2);
-    out += QChar(separator);
-    appendDigits(out, c, 2);
-    return out;
+char *putThreeParts(char *at, int a, int firstWidth, char separator, int b, int c) {
+    at = putDigits(at, a, firstWidth);
+    *at++ = separator;
+    at = putDigits(at, b, 2);
+    *at++ = separator;
+    return putDigits(at, c, 2);
 }
 
-QString isoDate(const QDate &d) {
-    if (d.year() < 1 || d.year() > 9999)
-        return d.toString(Qt::ISODate);
-    return threeParts(d.year(), 4, u'-', d.month(), d.day());
+char *putIsoDate(char *at, const QDate &d) {
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    return putThreeParts(at, year, 4, '-', month, day);
 }
-QString isoTime(const QTime &t) { return threeParts(t.hour(), 2, u':', t.minute(), t.second()); }
+char *putIsoTime(char *at, const QTime &t) {
+    return putThreeParts(at, t.hour(), 2, ':', t.minute(), t.second());
+}
 
-// Literals of every type but text; nullopt for text (and anything else that
+bool fourDigitYear(const QDate &d) {
+    return d.year() >= 1 && d.year() <= 9999;
+}
+
+// "'yyyy-MM-dd'", "'hh:mm:ss'", "'yyyy-MM-dd hh:mm:ss'"; the ISO text for
+// years of other widths.
+void appendQuotedDate(QByteArray &out, const QDate &d) {
+    if (!fourDigitYear(d)) {
+        out += '\'' + d.toString(Qt::ISODate).toUtf8() + '\'';
+        return;
+    }
+    char text[12] = {'\''};
+    *putIsoDate(text + 1, d) = '\'';
+    out.append(text, sizeof text);
+}
+void appendQuotedTime(QByteArray &out, const QTime &t) {
+    char text[10] = {'\''};
+    *putIsoTime(text + 1, t) = '\'';
+    out.append(text, sizeof text);
+}
+void appendQuotedDateTime(QByteArray &out, const QDateTime &dt) {
+    const QDate d = dt.date();
+    if (!fourDigitYear(d)) {
+        char time[8];
+        putIsoTime(time, dt.time());
+        out += '\'' + d.toString(Qt::ISODate).toUtf8() + ' ' + QByteArray(time, sizeof time) + '\'';
+        return;
+    }
+    char text[21] = {'\''};
+    char *at = putIsoDate(text + 1, d);
+    *at++ = ' ';
+    *putIsoTime(at, dt.time()) = '\'';
+    out.append(text, sizeof text);
+}
+
+template <typename Integer> void appendInteger(QByteArray &out, Integer value) {
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, end - digits);
+}
+
+void appendNumber(QByteArray &out, double value) {
+    if (!isSqlNumber(value))
+        throw DbError(0, QStringLiteral("Valor numérico inválido: %1").arg(value), QStringLiteral("22003"));
+    // Whole numbers below 10000 are their digits in the shortest notation
+    // too (from 100000 on it may be "1e+05"); quantities mostly are.
+    if (value == std::trunc(value) && std::abs(value) < 10000)
+        appendInteger(out, qint64(value));
+    else
+        out += sqlNumber(value).toLatin1();
+}
+
+// Literals of every type but text; false for text (and anything else that
 // is written as its text).
-std::optional<QString> typedLiteral(const QVariant &v) {
-    if (!v.isValid() || v.isNull())
-        return QStringLiteral("NULL");
+bool appendTypedLiteral(QByteArray &out, const QVariant &v) {
+    if (!v.isValid() || v.isNull()) {
+        out += "NULL";
+        return true;
+    }
     switch (v.typeId()) {
     case QMetaType::Bool:
-        return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-    case QMetaType::Int:
-    case QMetaType::UInt:
+        out += v.toBool() ? '1' : '0';
+        return true;
+    case QMetaType::Int: // the common case, read without QVariant's conversion
+        appendInteger(out, *static_cast<const int *>(v.constData()));
+        return true;
     case QMetaType::Long:
-    case QMetaType::ULong:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
+        appendInteger(out, v.toLongLong());
+        return true;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
     case QMetaType::UShort:
-        return v.toString();
+        appendInteger(out, v.toULongLong());
+        return true;
     case QMetaType::Double:
     case QMetaType::Float:
-        return numberLiteral(v.toDouble());
+        appendNumber(out, v.toDouble());
+        return true;
     case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        return d.isValid() ? quoted(isoDate(d)) : QStringLiteral("NULL");
+        const QDate &d = *static_cast<const QDate *>(v.constData());
+        if (d.isValid())
+            appendQuotedDate(out, d);
+        else
+            out += "NULL";
+        return true;
     }
     case QMetaType::QTime: {
         const QTime t = v.toTime();
-        return t.isValid() ? quoted(isoTime(t)) : QStringLiteral("NULL");
+        if (t.isValid())
+            appendQuotedTime(out, t);
+        else
+            out += "NULL";
+        return true;
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.isValid() ? quoted(isoDate(dt.date()) + u' ' + isoTime(dt.time())) : QStringLiteral("NULL");
+        if (dt.isValid())
+            appendQuotedDateTime(out, dt);
+        else
+            out += "NULL";
+        return true;
     }
     default:
-        return std::nullopt;
+        return false;
     }
 }
 
-QString literalOf(st_mysql *mysql, const QVariant &v) {
-    if (std::optional<QString> typed = typedLiteral(v))
-        return *std::move(typed);
+void appendLiteralOf(QByteArray &out, st_mysql *mysql, const QVariant &v) {
+    const qsizetype before = out.size();
+    try {
+        if (appendTypedLiteral(out, v))
+            return;
+    } catch (...) {
+        out.truncate(before);
+        throw;
+    }
     // Bytes go as a hex literal: exactly those bytes, whatever the character sets.
     if (v.typeId() == QMetaType::QByteArray) {
         const QByteArray bytes = v.toByteArray();
-        return bytes.isEmpty() ? QStringLiteral("''") : QStringLiteral("X'%1'").arg(QString::fromLatin1(bytes.toHex()));
+        out += bytes.isEmpty() ? QByteArray("''") : "X'" + bytes.toHex() + '\'';
+        return;
     }
-    return quoted(QString::fromUtf8(escaped(mysql, utf8(v.toString()))));
+    appendQuotedText(out, mysql, v.toString());
+}
+
+QString literalOf(st_mysql *mysql, const QVariant &v) {
+    QByteArray out;
+    appendLiteralOf(out, mysql, v);
+    return QString::fromUtf8(out);
 }
 
 } // namespace
 
 QString Connection::literal(const QVariant &v) const { return literalOf(mysql_, v); }
 
+void Connection::appendLiteral(QByteArray &utf8, const QVariant &value) const {
+    appendLiteralOf(utf8, mysql_, value);
+}
+
 QString plainLiteral(const QVariant &value) { return literalOf(nullptr, value); }
+
+void appendPlainLiteral(QByteArray &utf8, const QVariant &value) {
+    appendLiteralOf(utf8, nullptr, value);
+}
 
 void scanParameters(const QString &sql, const std::function<void(QStringView)> &text,
                     const std::function<void(const QString &)> &parameter) {
@@ -498,6 +638,7 @@ void Connection::begin() {
 }
 
 void Connection::commit() {
+    finishSent(); // a statement that failed is never committed around
     ensureConnected();
     reconnectIfDropped();  // a transaction on a dropped connection is gone: never "commit" a fresh one
     inTransaction_ = false;
@@ -512,6 +653,11 @@ void Connection::commit() {
 void Connection::rollback() {
     // Whatever happens, the transaction is over from our side: a failed
     // rollback means the connection is gone and the server rolled back.
+    try {
+        finishSent();
+    } catch (const DbError &) {
+        // undone with the rest
+    }
     inTransaction_ = false;
     clearEnded();
     run("ROLLBACK");

@@ -61,6 +61,15 @@ public:
 
     // Runs one statement that returns no rows; returns the affected rows.
     quint64 execute(const QString &sql, const Params &params = {});
+    // The same for a statement already in UTF-8 (the bulk path builds its
+    // statements that way).
+    quint64 executeUtf8(const QByteArray &sql);
+    // Sends a statement that returns no rows without waiting for its reply,
+    // so that the caller can prepare the next one meanwhile. Unlike send(),
+    // its reply is never dropped: finishSent(), the next statement or
+    // commit() reads it and throws its error; only rollback() drops it.
+    void sendUtf8(const QByteArray &sql);
+    void finishSent();
     // Runs one statement and stores its whole result on the client.
     Result query(const QString &sql, const Params &params = {});
     // A query split in two, so that the server runs it while the program
@@ -78,6 +87,8 @@ public:
     QString bind(const QString &sql, const Params &params) const;
     // A value as an SQL literal (quoted and escaped where needed).
     QString literal(const QVariant &value) const;
+    // The same literal, appended to a UTF-8 statement being built.
+    void appendLiteral(QByteArray &utf8, const QVariant &value) const;
 
     quint64 lastInsertId() const;
     // Rows the last UPDATE found, changed or not (the affected rows of any
@@ -117,6 +128,8 @@ private:
     void sendStatement(const QByteArray &sql);
     void readReply();
     Result storedResult();
+    // After a statement that returns no rows: its affected rows.
+    quint64 statementReply();
     void dropPendingReply();
     // Before a statement: a connection the server dropped is made again.
     void reconnectIfDropped();
@@ -135,6 +148,7 @@ private:
     bool inTransaction_ = false;   // begun by this program and not yet ended by it
     bool lost_ = false;            // the server is gone: reconnect before the next statement
     bool pending_ = false;         // a statement sent whose reply is still to be read
+    bool mustCheckReply_ = false;  // ... by sendUtf8: its failure is thrown, never dropped
     bool ended_ = false;           // the server ended our transaction on its own
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;
@@ -145,6 +159,7 @@ private:
 // character set): the same text Connection::literal gives for every
 // non-text value.
 QString plainLiteral(const QVariant &value);
+void appendPlainLiteral(QByteArray &utf8, const QVariant &value);
 
 // Walks a statement: `text` receives the pieces between parameters, and
 // `parameter` each `:Name` outside quotes (not "::", not a colon inside a word).
