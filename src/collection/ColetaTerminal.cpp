@@ -3,6 +3,7 @@
 #include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/Transaction.h"
 #include "platform/db/Bulk.h"
+#include "platform/format/Formats.h"
 #include "platform/format/Numbers.h"
 
 #include <QDir>
@@ -100,12 +101,6 @@ void confereValor(const TRecTexto &r) {
         throw linhaInvalida(r.linha, QStringLiteral("a data não é válida"));
 }
 
-// Fixed-width digits of a grid text; the grids get a row per record.
-void poeDigitos(QChar *destino, int valor, int largura) {
-    for (int i = largura - 1; i >= 0; --i, valor /= 10)
-        destino[i] = QChar(u'0' + valor % 10);
-}
-
 QString textoQuantidade(double q) {
     if (q == std::trunc(q) && !std::signbit(q) && q < 1e15)
         return QString::number(qint64(q));
@@ -115,22 +110,6 @@ QString textoQuantidade(double q) {
     if (texto.endsWith(u'.'))
         texto.chop(1);
     return texto.replace(u'.', u',');
-}
-
-// dd/MM/yyyy, the way the grids show dates; empty for no date.
-QString textoData(const QDate &data) {
-    if (!data.isValid())
-        return {};
-    if (data.year() < 1 || data.year() > 9999)
-        return QStringLiteral("%1/%2/%3")
-            .arg(data.day(), 2, 10, QLatin1Char('0'))
-            .arg(data.month(), 2, 10, QLatin1Char('0'))
-            .arg(data.year(), 4, 10, QLatin1Char('0'));
-    QString texto(10, u'/');
-    poeDigitos(texto.data(), data.day(), 2);
-    poeDigitos(texto.data() + 3, data.month(), 2);
-    poeDigitos(texto.data() + 6, data.year(), 4);
-    return texto;
 }
 
 double duasCasas(double q) {
@@ -335,7 +314,7 @@ private:
 
     void mostra(const TRecProducao &p, const QString &quantidade) {
         resultado_.producao.push_back({QString::number(p.idordem), QString::number(p.idcolaborador), p.nome,
-                                       quantidade, textoData(p.data), p.hora});
+                                       quantidade, shortDateText(p.data), p.hora});
     }
 
     void producao(const TRecProducao &p, db::BulkInsert &linhas) {
@@ -358,7 +337,7 @@ private:
     void atestado(const TRecProducao &p, db::BulkInsert &linhas) {
         const QDate dia = diaDoAtestado(p);
         if (opcoes_.linhasDaGrade)
-            mostra(p, textoData(dia));
+            mostra(p, shortDateText(dia));
         if (p.idcolaborador == 0) {
             ++resultado_.resumo.naoCadastrados;
             return;
@@ -425,7 +404,7 @@ std::vector<const TRecPonto *> pontosAGravar(const std::vector<TRecPonto> &ponto
 
 void mostraPontos(const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
     for (const TRecPonto *p : pontos)
-        resultado.pontos.push_back({textoData(p->data), p->hora, p->matricula, p->nome});
+        resultado.pontos.push_back({shortDateText(p->data), p->hora, p->matricula, p->nome});
 }
 
 } // namespace

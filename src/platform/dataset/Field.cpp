@@ -1,6 +1,7 @@
 #include "platform/dataset/Field.h"
 
 #include "platform/dataset/Dataset.h"
+#include "platform/format/Formats.h"
 #include "platform/format/Numbers.h"
 
 #include <QLocale>
@@ -158,22 +159,6 @@ QString bytesText(const QByteArray &bytes) {
 }
 
 // Text of a value held by a field of `type`.
-// dd/MM/yyyy written digit by digit: grids and searches show thousands of
-// dates, and QDate::toString builds its formatter on every call.
-QString dateText(QDate d) {
-    int year = 0, month = 0, day = 0;
-    d.getDate(&year, &month, &day);
-    if (year < 1 || year > 9999)
-        return d.toString(kDate);
-    const char16_t text[10] = {char16_t(u'0' + day / 10),          char16_t(u'0' + day % 10),
-                               u'/',
-                               char16_t(u'0' + month / 10),        char16_t(u'0' + month % 10),
-                               u'/',
-                               char16_t(u'0' + year / 1000),       char16_t(u'0' + year / 100 % 10),
-                               char16_t(u'0' + year / 10 % 10),    char16_t(u'0' + year % 10)};
-    return QString(reinterpret_cast<const QChar *>(text), 10);
-}
-
 QString textOf(FieldType type, const QVariant &v) {
     if (isNullValue(v))
         return {};
@@ -186,7 +171,7 @@ QString textOf(FieldType type, const QVariant &v) {
         return plainNumber(v.toDouble());
     case FieldType::Date: {
         const QDate d = v.typeId() == QMetaType::QString ? parseDate(v.toString()) : v.toDate();
-        return d.isValid() ? dateText(d) : QString();
+        return shortDateText(d);
     }
     case FieldType::Time: {
         const QTime t = v.typeId() == QMetaType::QString ? parseTime(v.toString()) : v.toTime();
@@ -200,7 +185,7 @@ QString textOf(FieldType type, const QVariant &v) {
         if (v.typeId() == QMetaType::Double)
             return plainNumber(v.toDouble());
         if (v.typeId() == QMetaType::QDate)
-            return v.toDate().isValid() ? dateText(v.toDate()) : QString();
+            return shortDateText(v.toDate());
         return v.toString();
     }
 }

@@ -22,6 +22,25 @@ void applyProgramFormats() { QLocale::setDefault(programLocale()); }
 
 QString shortDateFormat() { return QStringLiteral("dd/MM/yyyy"); }
 
+QString shortDateText(const QDate &date) {
+    if (!date.isValid())
+        return {};
+    int year = 0, month = 0, day = 0;
+    date.getDate(&year, &month, &day);
+    if (year < 1 || year > 9999)
+        return date.toString(shortDateFormat());
+    QString text(10, u'/');
+    QChar *at = text.data();
+    const auto put = [](QChar *to, int value, int width) {
+        for (int i = width - 1; i >= 0; --i, value /= 10)
+            to[i] = QChar(u'0' + value % 10);
+    };
+    put(at, day, 2);
+    put(at + 3, month, 2);
+    put(at + 6, year, 4);
+    return text;
+}
+
 namespace {
 
 constexpr QChar kDecimalSeparator = u',';

@@ -21,6 +21,9 @@ void applyProgramFormats();
 
 // The short date format of the program, "dd/MM/yyyy" (Qt notation).
 QString shortDateFormat();
+// A date in that format ("" for no date), written digit by digit: grids and
+// collections show thousands, and QDate::toString parses its format each call.
+QString shortDateText(const QDate &date);
 
 // A number under a display mask. Mask characters:
 //   0  a digit, always written (leading or trailing zeros fill the place)

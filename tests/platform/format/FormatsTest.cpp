@@ -262,3 +262,12 @@ TEST(ProgramFormats, TheWholeProcessGetsTheBrazilianConventions) {
 }
 
 } // namespace
+
+TEST(ShortDateText, WritesDayMonthAndAFourDigitYearAndNothingForNoDate) {
+    EXPECT_EQ(drav::shortDateText(QDate(2009, 3, 5)), "05/03/2009");
+    EXPECT_EQ(drav::shortDateText(QDate(99, 12, 31)), "31/12/0099");
+    EXPECT_EQ(drav::shortDateText(QDate(9999, 12, 31)), "31/12/9999");
+    EXPECT_EQ(drav::shortDateText(QDate()), "");
+    for (QDate d(2008, 12, 25); d < QDate(2009, 3, 5); d = d.addDays(1))
+        ASSERT_EQ(drav::shortDateText(d), d.toString("dd/MM/yyyy"));
+}
