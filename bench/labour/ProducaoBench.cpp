@@ -25,7 +25,7 @@ namespace {
 
 const int kRows = 200000;
 const int kDays = 100;
-const int kRounds = 5;
+const int kRounds = 6;
 const QString kDatabase = QStringLiteral("drav_bench_producao");
 const QDate kDay(2010, 6, 1);
 
@@ -95,12 +95,26 @@ int main(int argc, char **argv) {
             linhasLista = form.DBGrid1->rowCount();
         }
         listaRef = std::min(listaRef, millis([&] { linhasListaRef = conn.query(sqlDia).rowCount(); }));
-        pesquisa = std::min(pesquisa, millis([&] {
-                                auto dialogo = producao.cria(nullptr);
-                                linhasPesquisa = dialogo->DBGrid1->rowCount();
-                            }));
-        pesquisaRef =
-            std::min(pesquisaRef, millis([&] { linhasPesquisaRef = conn.query(sqlPesquisa).rowCount(); }));
+        // Opening is timed, closing is not: the dialog and the bare rows are
+        // released after the clock stops. The two sides take turns going
+        // first, so that the server's caches favour neither.
+        const auto abreDialogo = [&] {
+            std::unique_ptr<TFPesquisaBase> dialogo;
+            pesquisa = std::min(pesquisa, millis([&] { dialogo = producao.cria(nullptr); }));
+            linhasPesquisa = dialogo->DBGrid1->rowCount();
+        };
+        const auto consultaPura = [&] {
+            drav::db::Result linhas;
+            pesquisaRef = std::min(pesquisaRef, millis([&] { linhas = conn.query(sqlPesquisa); }));
+            linhasPesquisaRef = linhas.rowCount();
+        };
+        if (r % 2 == 0) {
+            abreDialogo();
+            consultaPura();
+        } else {
+            consultaPura();
+            abreDialogo();
+        }
     }
     drav::bench::dropDatabase(kDatabase);
     std::printf("%d production entries, %d a day, best of %d rounds\n", kRows, kRows / kDays, kRounds);
