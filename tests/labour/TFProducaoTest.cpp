@@ -52,6 +52,16 @@ protected:
         form.ActLocalizarExecute();
     }
     QString fora(const QString &sql) { return database->openConnection()->query(sql).text(0, 0); }
+    // A hand entry of order 1 for worker 7, status "A", `quantidade` typed key by key.
+    void preencheLancamento(TFProducao &form, const QString &quantidade) {
+        escolhe("Pesquisa de Ordem", "idordem", 1);
+        form.Ordem->botao()->click();
+        escolhe("Pesquisa de Colaborador", "idcolaborador", 7);
+        form.Nome->botao()->click();
+        escreve(form.EdtQuantidade, quantidade);
+        form.CbxStatus->setFocus();
+        QTest::keyClick(form.CbxStatus, Qt::Key_A);
+    }
 };
 
 TEST_F(ProducaoTest, LookUpModeHidesIncluirAndAsksForASearchBeforeAlterar) {
@@ -201,13 +211,7 @@ TEST_F(ProducaoTest, TypingStartsEditingAndTheTimeBoxStoresHostileText) {
     TFProducao form;
     form.ModoLancamento = true;
     mostra(&form);
-    escolhe("Pesquisa de Ordem", "idordem", 1);
-    form.Ordem->botao()->click();
-    escolhe("Pesquisa de Colaborador", "idcolaborador", 7);
-    form.Nome->botao()->click();
-    digita(form.EdtQuantidade, "1");
-    form.CbxStatus->setFocus();
-    QTest::keyClick(form.CbxStatus, Qt::Key_A);
+    preencheLancamento(form, "1");
     form.ActGravarExecute();
     ASSERT_EQ(dm->TbProducao.state(), State::Browse);
     const int entrada = dm->TbProducao.fieldByName("idproducao").asInteger();
@@ -249,13 +253,7 @@ TEST_F(ProducaoTest, HostileTextTypedAsTheQuantityIsRefused) {
     TFProducao form;
     form.ModoLancamento = true;
     mostra(&form);
-    escolhe("Pesquisa de Ordem", "idordem", 1);
-    form.Ordem->botao()->click();
-    escolhe("Pesquisa de Colaborador", "idcolaborador", 7);
-    form.Nome->botao()->click();
-    form.CbxStatus->setFocus();
-    QTest::keyClick(form.CbxStatus, Qt::Key_A);
-    escreve(form.EdtQuantidade, TextoHostil);
+    preencheLancamento(form, TextoHostil);
     dialogs().answer(dlg::Ok);
     drav::Application::deliverGuarded([&] {  // as a click on "Gravar" is delivered
         form.ActGravarExecute();
