@@ -25,7 +25,7 @@ namespace {
 
 const int kRows = 200000;
 const int kDays = 100;
-const int kRounds = 6;
+const int kRounds = 10;
 const QString kDatabase = QStringLiteral("drav_bench_producao");
 const QDate kDay(2010, 6, 1);
 
