@@ -4,6 +4,7 @@
 // current; helpers to show a register form and to answer its searches.
 
 #include "forms/TFPesquisa2.h"
+#include "platform/shell/Application.h"
 #include "platform/widgets/DbEdit.h"
 #include "platform/widgets/ProgramFormats.h"
 
@@ -15,6 +16,8 @@
 #include <QtTest/QTest>
 
 #include <functional>
+#include <initializer_list>
+#include <vector>
 
 class CadastroTest : public drav::test::DataModuleTest {
 protected:
@@ -105,6 +108,31 @@ protected:
                 return int(QDialog::Rejected);
             EXPECT_EQ(pesquisa->Label1->text(), titulo);
             return confere(*pesquisa) ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+    }
+    // The next search dialog gets `texto` under each key choice in `chaves`
+    // and must list nothing; it is then cancelled.
+    static void buscaSemResultado(const QString &texto, std::initializer_list<int> chaves) {
+        const std::vector<int> escolhas(chaves);
+        drav::test::dialogs().answerModal([=](QDialog *d) {
+            auto *pesquisa = qobject_cast<TFPesquisa2 *>(d);
+            EXPECT_NE(pesquisa, nullptr);
+            for (int chave : escolhas) {
+                if (!pesquisa)
+                    break;
+                pesquisa->ComboBox1->setCurrentIndex(chave);
+                pesquisa->Pesquisa(texto);
+                EXPECT_EQ(pesquisa->QyPesquisa.recordCount(), 0) << chave;
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+    // Saves as a click on "Gravar" does: what the save throws reaches the
+    // application's handler, which shows it, instead of the test.
+    template <class Form> static void gravaComoClique(Form &form) {
+        drav::Application::deliverGuarded([&] {
+            form.ActGravarExecute();
+            return true;
         });
     }
     // The values of `coluna` in the rows of `ds`, in order.

@@ -8,7 +8,6 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "platform/SilentAbort.h"
-#include "platform/shell/Application.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
 #include "platform/widgets/DbGrid.h"
@@ -284,13 +283,7 @@ TEST_F(OrdemTest, HostileTextInTheSearchFindsNothingAndBreaksNothing) {
     mostra(&form);
     for (const QString texto : {"O'BRIEN", "A\\B", "100% _X_", "X'); DROP TABLE tbordem; --"}) {
         SCOPED_TRACE(texto.toStdString());
-        dialogs().answerModal([&](QDialog *d) {
-            auto *p = qobject_cast<TFPesquisa2 *>(d);
-            p->ComboBox1->setCurrentIndex(1);
-            p->Pesquisa(texto);
-            EXPECT_EQ(p->QyPesquisa.recordCount(), 0);
-            return int(QDialog::Rejected);
-        });
+        buscaSemResultado(texto, {1});
         form.ActLocalizarExecute();
     }
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbordem"), 1);
@@ -312,10 +305,7 @@ TEST_F(OrdemTest, HostileTextTypedIntoTheNumberBoxesIsRefusedAndStoresNothing) {
         escreve(caixa, TextoHostil);
         const std::size_t antes = dialogs().shown().size();
         dialogs().answer(dlg::Ok);
-        drav::Application::deliverGuarded([&] {  // as a click on "Gravar" is delivered
-            form.ActGravarExecute();
-            return true;
-        });
+        gravaComoClique(form);
         ASSERT_GT(dialogs().shown().size(), antes) << "the save is refused with a message";
         EXPECT_TRUE(dialogs().last().message.text.contains(nome)) << dialogs().last().message.text.toStdString();
         EXPECT_EQ(dm->TbOrdem.state(), State::Insert);

@@ -7,7 +7,6 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "platform/SilentAbort.h"
-#include "platform/shell/Application.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbChoices.h"
 
@@ -233,15 +232,7 @@ TEST_F(ProducaoTest, HostileTextInTheSearchesFindsNothing) {
     mostra(&form);
     for (const QString texto : {"O'BRIEN", "A\\B", "100% _X_", "X'); DROP TABLE tbproducao; --"}) {
         SCOPED_TRACE(texto.toStdString());
-        dialogs().answerModal([&](QDialog *d) {
-            auto *p = qobject_cast<TFPesquisa2 *>(d);
-            for (int chave = 0; chave < 3; ++chave) {
-                p->ComboBox1->setCurrentIndex(chave);
-                p->Pesquisa(texto);
-                EXPECT_EQ(p->QyPesquisa.recordCount(), 0);
-            }
-            return int(QDialog::Rejected);
-        });
+        buscaSemResultado(texto, {0, 1, 2});
         form.ActLocalizarExecute();
     }
     EXPECT_EQ(contaFora("SELECT COUNT(*) FROM tbproducao"), 2);
@@ -255,10 +246,7 @@ TEST_F(ProducaoTest, HostileTextTypedAsTheQuantityIsRefused) {
     mostra(&form);
     preencheLancamento(form, TextoHostil);
     dialogs().answer(dlg::Ok);
-    drav::Application::deliverGuarded([&] {  // as a click on "Gravar" is delivered
-        form.ActGravarExecute();
-        return true;
-    });
+    gravaComoClique(form);
     ASSERT_FALSE(dialogs().shown().empty());
     EXPECT_TRUE(dialogs().last().message.text.contains("Quantidade")) << dialogs().last().message.text.toStdString();
     EXPECT_EQ(dm->TbProducao.state(), State::Insert);
