@@ -3,7 +3,7 @@
 // row the filter allows (what the dialog did before it listed at most
 // TFPesquisaBase::LimiteLinhas). Prints both times and the ratio.
 
-#include "../support/BenchServer.h"
+#include "../support/BenchDados.h"
 
 #include "data/TdmDados.h"
 #include "data/sql/SqlScripts.h"
@@ -11,7 +11,6 @@
 #include "platform/widgets/DataSource.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,6 +18,8 @@
 using drav::db::Connection;
 
 namespace {
+
+using drav::bench::millis;
 
 const int kRows = 50000;
 const int kRounds = 5;
@@ -33,13 +34,6 @@ void createRows(Connection &conn) {
                                 "12.5, '2010-06-01' + INTERVAL "
                                 "(seq MOD 200) DAY, 'A', '07:00', 1, 2010 FROM seq_1_to_%1")
                      .arg(kRows));
-}
-
-template <class F> double millis(F run) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 void descreve(TFPesquisa2 &p) {
@@ -60,10 +54,8 @@ int main(int argc, char **argv) {
     Connection conn;
     conn.connect(p);
     createRows(conn);
-    QTemporaryDir folder;
-    TdmDados dados(folder.path() + u'/');
-    dados.ConexaoBD.connect(p);
-    dados.EmpresaAtual = 1;
+    drav::bench::DadosDaBancada bancada(kDatabase, 0);
+    TdmDados &dados = bancada.dados;
 
     double limitada = 1e18, rerun = 1e18, inteira = 1e18;
     int linhas = 0, todas = 0;

@@ -2,7 +2,7 @@
 // with 2,000 entries and the production search's first list, each beside the
 // bare query it runs. Prints both times and the ratio.
 
-#include "../support/BenchServer.h"
+#include "../support/BenchDados.h"
 
 #include "data/TdmDados.h"
 #include "data/sql/SqlScripts.h"
@@ -14,7 +14,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +21,8 @@
 using drav::db::Connection;
 
 namespace {
+
+using drav::bench::millis;
 
 const int kRows = 200000;
 const int kDays = 100;
@@ -48,13 +49,6 @@ void createRows(Connection &conn) {
             .arg(kDays));
 }
 
-template <class F> double millis(F run) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 QString comParametros(QString sql) {
     return sql.replace(QStringLiteral(":Pidempresa"), QStringLiteral("1"))
         .replace(QStringLiteral(":Pdata"), QStringLiteral("'%1'").arg(kDay.toString(Qt::ISODate)));
@@ -75,11 +69,7 @@ int main(int argc, char **argv) {
     Connection conn;
     conn.connect(p);
     createRows(conn);
-    QTemporaryDir folder;
-    TdmDados dados(folder.path() + u'/');
-    dados.ConexaoBD.connect(p);
-    dados.EmpresaAtual = 1;
-    dados.SafraAtual = 2010;
+    const drav::bench::DadosDaBancada bancada(kDatabase, 2010); // the screens' data module
 
     double lista = 1e18, listaRef = 1e18, pesquisa = 1e18, pesquisaRef = 1e18;
     int linhasLista = 0, linhasListaRef = 0, linhasPesquisa = 0, linhasPesquisaRef = 0;

@@ -13,11 +13,10 @@
 #include "reports/ListagensCadastro.h"
 #include "reports/TFormRelatorio.h"
 
-#include "../support/BenchServer.h"
+#include "../support/BenchDados.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +26,8 @@ using drav::db::Connection;
 using drav::db::ConnectParams;
 
 namespace {
+
+using drav::bench::millis;
 
 const int kRows = 10000;
 const int kRounds =
@@ -51,13 +52,6 @@ void createRows(Connection &conn) {
     conn.commit();
 }
 
-template <class F> double millis(F run) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
-}
-
 qint64 sink = 0;
 
 void bareFetch(Connection &conn) {
@@ -79,12 +73,8 @@ int main(int argc, char **argv) {
     conn.connect(p);
     createRows(conn);
 
-    QTemporaryDir folder;
-    TdmDados dados(folder.path() + u'/');
-    dados.ConexaoBD.connect(p);
-    dados.EmpresaAtual = 1;
-    dados.SafraAtual = 2009;
-    dados.NomeEmpresaAtual = QStringLiteral("FAZENDA UM");
+    drav::bench::DadosDaBancada bancada(kDatabase, 2009);
+    TdmDados &dados = bancada.dados;
 
     // Rounds alternate, so the server's caches favour neither side; the best
     // of each counts.

@@ -14,12 +14,11 @@
 #include "reports/CatalogoRelatorios.h"
 #include "reports/ResumoPagamento.h"
 
-#include "../support/BenchServer.h"
+#include "../support/BenchDados.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +26,8 @@
 using drav::db::Connection;
 
 namespace {
+
+using drav::bench::millis;
 
 const int kRows =
     qEnvironmentVariableIsSet("DRAV_BENCH_ROWS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROWS") : 1000000;
@@ -58,13 +59,6 @@ void createFarm(Connection &conn) {
                        " (seq % 40) * 0.5, '2009-01-01' + interval (seq % 180) day,"
                        " if(seq % 50 = 0, 'F', 'A'), 1, 2009 FROM seq_1_to_%1")
             .arg(kRows));
-}
-
-template <class F> double millis(F run) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    return t.nsecsElapsed() / 1e6;
 }
 
 qint64 sink = 0;
@@ -131,12 +125,8 @@ int main(int argc, char **argv) {
     std::printf("creating %d productions...\n", kRows);
     createFarm(conn);
 
-    QTemporaryDir folder;
-    TdmDados dados(folder.path() + u'/');
-    dados.ConexaoBD.connect(p);
-    dados.EmpresaAtual = 1;
-    dados.SafraAtual = 2009;
-    dados.NomeEmpresaAtual = QStringLiteral("FAZENDA UM");
+    drav::bench::DadosDaBancada bancada(kDatabase, 2009);
+    TdmDados &dados = bancada.dados;
 
     const bool ok = compare(dados, conn, 1, drav::relatorios::ResumoPgtoAnalitico) &&
                     compare(dados, conn, 5, drav::relatorios::ResumoPgtoValorBruto);

@@ -37,4 +37,12 @@ inline void dropDatabase(const QString &database) {
 
 inline double milliseconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e6; }
 
+// How long `run` takes, in milliseconds.
+template <class F> double millis(F run) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    return milliseconds(t);
+}
+
 } // namespace drav::bench
