@@ -106,8 +106,7 @@ void Connection::disconnect() {
     }
     inTransaction_ = false;
     lost_ = false;
-    pending_ = false;
-    mustCheckReply_ = false;
+    sent_ = Sent::Nothing;
     clearEnded();
 }
 
@@ -208,11 +207,11 @@ void Connection::checkTransactionAfter(unsigned errorCode) {
 }
 
 void Connection::run(const QByteArray &sql) {
-    sendStatement(sql);
+    sendStatement(sql, Sent::Query);
     readReply();
 }
 
-void Connection::sendStatement(const QByteArray &sql) {
+void Connection::sendStatement(const QByteArray &sql, Sent kind) {
     ensureConnected();
     reconnectIfDropped();
     if (ended_)
@@ -221,22 +220,21 @@ void Connection::sendStatement(const QByteArray &sql) {
         observer_(QString::fromUtf8(sql));
     if (mysql_send_query(mysql_, sql.constData(), (unsigned long)sql.size()) != 0)
         raise();
-    pending_ = true;
+    sent_ = kind;
 }
 
 void Connection::readReply() {
-    pending_ = false;
-    mustCheckReply_ = false;
+    sent_ = Sent::Nothing;
     if (mysql_read_query_result(mysql_) != 0)
         raise();
 }
 
 void Connection::dropPendingReply() {
-    if (!pending_)
+    if (sent_ == Sent::Nothing)
         return;
-    if (mustCheckReply_)
+    if (sent_ == Sent::Write)
         return finishSent(); // a write's failure is never dropped
-    pending_ = false;
+    sent_ = Sent::Nothing;
     if (mysql_read_query_result(mysql_) != 0) {
         const unsigned code = mysql_errno(mysql_);
         lost_ = lost_ || code == CR_SERVER_GONE_ERROR || code == CR_SERVER_LOST;
@@ -270,15 +268,11 @@ quint64 Connection::executeUtf8(const QByteArray &sql) {
     return statementReply();
 }
 
-void Connection::sendUtf8(const QByteArray &sql) {
-    sendStatement(sql);
-    mustCheckReply_ = true;
-}
+void Connection::sendUtf8(const QByteArray &sql) { sendStatement(sql, Sent::Write); }
 
 void Connection::finishSent() {
-    if (!pending_ || !mustCheckReply_)
+    if (sent_ != Sent::Write)
         return;
-    mustCheckReply_ = false;
     readReply();
     statementReply();
 }
@@ -304,11 +298,11 @@ Result Connection::query(const QString &sql, const Params &params) {
 }
 
 void Connection::send(const QString &sql, const Params &params) {
-    sendStatement(utf8(params.empty() ? sql : bind(sql, params)));
+    sendStatement(utf8(params.empty() ? sql : bind(sql, params)), Sent::Query);
 }
 
 Result Connection::receive() {
-    if (!pending_)
+    if (sent_ != Sent::Query)
         throw DbError(0, QStringLiteral("Nenhuma consulta à espera de resposta"), QStringLiteral("HY000"));
     ensureConnected();
     readReply();

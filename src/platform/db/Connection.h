@@ -78,7 +78,8 @@ public:
     // the rows not received.
     void send(const QString &sql, const Params &params = {});
     Result receive();
-    bool awaitingReply() const { return pending_; }
+    // Whether the rows of a query sent are still to be received.
+    bool awaitingReply() const { return sent_ == Sent::Query; }
     // Runs a ";"-separated script; statements are taken literally (a colon is
     // no parameter marker). Returns the number of statements run.
     int executeScript(const QString &script);
@@ -125,7 +126,11 @@ private:
     void open(const char *charset);
     void prepareSession();
     void run(const QByteArray &sql);
-    void sendStatement(const QByteArray &sql);
+    // A statement sent whose reply is still to be read: a query's rows
+    // (dropped if another statement comes first) or a write's (its failure
+    // is thrown, never dropped).
+    enum class Sent { Nothing, Query, Write };
+    void sendStatement(const QByteArray &sql, Sent kind);
     void readReply();
     Result storedResult();
     // After a statement that returns no rows: its affected rows.
@@ -147,8 +152,7 @@ private:
     ConnectParams params_;
     bool inTransaction_ = false;   // begun by this program and not yet ended by it
     bool lost_ = false;            // the server is gone: reconnect before the next statement
-    bool pending_ = false;         // a statement sent whose reply is still to be read
-    bool mustCheckReply_ = false;  // ... by sendUtf8: its failure is thrown, never dropped
+    Sent sent_ = Sent::Nothing;
     bool ended_ = false;           // the server ended our transaction on its own
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;
