@@ -123,12 +123,11 @@ QVariant DatasetSource::storedValue(const ds::Cell &cell) const {
     const quint64 generation = dataset_.bookmark().generation;
     if (last.generation != generation)
         last = LastCell{generation};
-    else if (!last.worthIt())
+    else if (!last.trial.worthIt())
         return convertedValue(r, cell.row, cell.col);
-    ++last.reads;
-    if (last.row >= 0 && sameCell(r, cell.row, last.row, cell.col))
-        ++last.repeats;
-    else
+    const bool repeated = last.row >= 0 && sameCell(r, cell.row, last.row, cell.col);
+    last.trial.look(repeated);
+    if (!repeated)
         last.value = convertedValue(r, cell.row, cell.col);
     last.row = cell.row;
     return last.value;

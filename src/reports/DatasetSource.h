@@ -4,6 +4,7 @@
 // values come from the stored result without a copy per row.
 
 #include "platform/dataset/Dataset.h"
+#include "platform/report/RepeatTrial.h"
 #include "platform/report/RowSource.h"
 
 #include <QHash>
@@ -48,11 +49,7 @@ private:
         quint64 generation = 0; // the dataset's opening it was read in
         int row = -1;
         QVariant value;
-        int reads = 0;
-        int repeats = 0;
-        // False once the column has been seen not to repeat (one name per
-        // row): comparing and keeping its cells only costs.
-        bool worthIt() const { return reads < 64 || repeats * 8 >= reads; }
+        RepeatTrial trial;
     };
     QVariant storedValue(const ds::Cell &cell) const;
     mutable std::vector<LastCell> lastCells_;

@@ -37,12 +37,10 @@ const QString *TextMemo::find(const Key &key, const QString &mask, const QString
         suffix_ = suffix;
         return nullptr;
     }
-    ++looked_;
     const Slot &slot = slots_[slotOf(key)];
-    if (slot.key != key || slot.key.type == QMetaType::UnknownType)
-        return nullptr;
-    ++found_;
-    return &slot.text;
+    const bool kept = slot.key == key && slot.key.type != QMetaType::UnknownType;
+    trial_.look(kept);
+    return kept ? &slot.text : nullptr;
 }
 
 void TextMemo::keep(const Key &key, const QString &text) {

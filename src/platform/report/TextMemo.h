@@ -6,6 +6,8 @@
 // pure function of mask and value, so a remembered text is the text it
 // would make again.
 
+#include "platform/report/RepeatTrial.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -30,12 +32,10 @@ public:
     void keep(const Key &key, const QString &text);
     // False once the values have been seen not to repeat (a register's
     // numbers, one per row): keeping their texts only costs.
-    bool worthIt() const { return looked_ < kTrial || found_ * kMinHitShare >= looked_; }
+    bool worthIt() const { return trial_.worthIt(); }
 
 private:
     static constexpr int kSlotBits = 6;
-    static constexpr int kTrial = 64;
-    static constexpr int kMinHitShare = 8; // one text in eight found at least
     struct Slot {
         Key key;
         QString text;
@@ -44,8 +44,7 @@ private:
 
     QString mask_, prefix_, suffix_; // what the kept texts were made with
     std::array<Slot, std::size_t(1) << kSlotBits> slots_;
-    int looked_ = 0;
-    int found_ = 0;
+    RepeatTrial trial_;
 };
 
 } // namespace drav::report
