@@ -58,6 +58,24 @@ protected:
     }
     qint64 conta(const QString &sql) { return conn().query(sql).integer(0, 0); }
     qint64 contaPonto(const QString &sql) { return ponto->connection().query(sql).integer(0, 0); }
+    // The stored productions, by worker, are `linhas`, the first one JOSE's
+    // of the day's fixture: order 12, 5 units on 06/05/2024 at 06:05:12,
+    // status "A", harvest 2024, company 1 for the entry and for the worker.
+    void confereProducaoDoJose(int linhas) {
+        const db::Result p = conn().query(QStringLiteral("select idordem, idcolaborador, qtdunit, data, hora, "
+                                                         "status, idsafra, idempresa, idempresacolaborador "
+                                                         "from tbproducao order by idcolaborador"));
+        ASSERT_EQ(p.rowCount(), linhas);
+        EXPECT_EQ(p.integer(0, 0), 12);
+        EXPECT_EQ(p.integer(0, 1), 10);
+        EXPECT_EQ(p.real(0, 2), 5.0);
+        EXPECT_EQ(p.date(0, 3), QDate(2024, 5, 6));
+        EXPECT_EQ(p.text(0, 4), QStringLiteral("06:05:12"));
+        EXPECT_EQ(p.text(0, 5), QStringLiteral("A"));
+        EXPECT_EQ(p.integer(0, 6), 2024);
+        EXPECT_EQ(p.integer(0, 7), 1);
+        EXPECT_EQ(p.integer(0, 8), 1);
+    }
 
     std::unique_ptr<TimeAttendanceTestDatabase> ponto;
     std::unique_ptr<db::Connection> principal; // the program's connection

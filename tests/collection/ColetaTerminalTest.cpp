@@ -26,19 +26,7 @@ TEST_F(ColetaTest, OrderButtonAndQuantityMakeOneProductionOfTheQuantityLine) {
 
     ASSERT_EQ(r.resumo.erro, QString());
     EXPECT_TRUE(r.resumo.principalGravado);
-    const db::Result p = conn().query(QStringLiteral("select idordem, idcolaborador, qtdunit, data, hora, "
-                                                     "status, idsafra, idempresa, idempresacolaborador "
-                                                     "from tbproducao"));
-    ASSERT_EQ(p.rowCount(), 1);
-    EXPECT_EQ(p.integer(0, 0), 12);
-    EXPECT_EQ(p.integer(0, 1), 10);
-    EXPECT_EQ(p.real(0, 2), 5.0);
-    EXPECT_EQ(p.date(0, 3), QDate(2024, 5, 6));
-    EXPECT_EQ(p.text(0, 4), QStringLiteral("06:05:12"));
-    EXPECT_EQ(p.text(0, 5), QStringLiteral("A"));
-    EXPECT_EQ(p.integer(0, 6), 2024);
-    EXPECT_EQ(p.integer(0, 7), 1);
-    EXPECT_EQ(p.integer(0, 8), 1);
+    confereProducaoDoJose(1);
     ASSERT_EQ(r.producao.size(), 1u);
     const coleta::LinhaProducao &g = r.producao[0];
     EXPECT_EQ(QStringList({g.ordem, g.matricula, g.colaborador, g.quantidade, g.data, g.hora}),

@@ -140,19 +140,7 @@ TEST_F(ImportaTest, ProductivityLinesBecomeProductionsOfTheCurrentCompanyAndHarv
 
     ASSERT_EQ(r.resumo.erro, QString());
     EXPECT_TRUE(r.resumo.principalGravado);
-    const db::Result p = conn().query(QStringLiteral("select idordem, idcolaborador, qtdunit, data, hora, "
-                                                     "status, idsafra, idempresa, idempresacolaborador "
-                                                     "from tbproducao order by idcolaborador"));
-    ASSERT_EQ(p.rowCount(), 2);
-    EXPECT_EQ(p.integer(0, 0), 12);
-    EXPECT_EQ(p.integer(0, 1), 10);
-    EXPECT_EQ(p.real(0, 2), 5.0);
-    EXPECT_EQ(p.date(0, 3), QDate(2024, 5, 6));
-    EXPECT_EQ(p.text(0, 4), QStringLiteral("06:05:12"));
-    EXPECT_EQ(p.text(0, 5), QStringLiteral("A"));
-    EXPECT_EQ(p.integer(0, 6), 2024);
-    EXPECT_EQ(p.integer(0, 7), 1);
-    EXPECT_EQ(p.integer(0, 8), 1);
+    confereProducaoDoJose(2);
     EXPECT_EQ(r.memo, QStringList({"JOSE", "MARIA"}));
     EXPECT_EQ(r.resumo.lidas, 2);
     EXPECT_EQ(r.resumo.gravadas, 2);
