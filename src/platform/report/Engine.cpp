@@ -184,8 +184,10 @@ void Engine::mainRows() {
     RowSource *src = r_.source();
     std::vector<QVariant> keys(r_.groups().size());
     RowNumber number = 0;
+    Row row = firstRow_;
     do {
-        const Row row = number == 0 ? firstRow_ : Row(*src, index_, fields_);
+        if (number > 0)
+            row.read(*src, index_, int(fields_.size()));
         ++number;
         std::size_t level = 0;
         if (number > 1) {
@@ -203,7 +205,9 @@ void Engine::mainRows() {
             for (SubDetail &s : r_.subDetails())
                 if (s.perDetailRow)
                     subDetailRows(s);
-        lastRow_ = row;
+        // The row just printed becomes the last one; the older row's storage
+        // takes the next.
+        std::swap(row, lastRow_);
         current_ = &lastRow_;
     } while (src->next());
     closeGroups(0, lastRow_);
@@ -498,11 +502,13 @@ void Engine::place(Band &band, const std::optional<QColor> &fill, double height,
 // The element's style as it is now (a hook may have changed it), shared with
 // its earlier texts while it stays the same.
 const TextStyle *Engine::styleOf(Element &e) {
-    const TextStyle *last = e.placedStyle_;
-    if (!last || last->font != e.font_ || last->align != e.align_ || last->wrap != e.wrap_ ||
-        last->color != e.color_) {
-        doc_.styles.push_back(std::make_shared<const TextStyle>(TextStyle{e.font_, e.align_, e.wrap_, e.color_}));
-        e.placedStyle_ = doc_.styles.back().get();
+    if (!e.placedStyle_ || e.placedStyleChanges_ != e.styleChanges_) {
+        const TextStyle style{e.font_, e.align_, e.wrap_, e.color_};
+        if (!e.placedStyle_ || !(*e.placedStyle_ == style)) {
+            doc_.styles.push_back(std::make_shared<const TextStyle>(style));
+            e.placedStyle_ = doc_.styles.back().get();
+        }
+        e.placedStyleChanges_ = e.styleChanges_;
     }
     return e.placedStyle_;
 }

@@ -81,20 +81,20 @@ public:
     Kind kind() const { return kind_; }
 
     // Appearance.
-    Element &font(const Font &f) { font_ = f; return *this; }
-    Element &size(double points) { font_.points = points; return *this; }
-    Element &bold(bool on = true) { font_.bold = on; return *this; }
-    Element &italic(bool on = true) { font_.italic = on; return *this; }
-    Element &align(Align a) { align_ = a; return *this; }
+    Element &font(const Font &f) { font_ = f; return restyled(); }
+    Element &size(double points) { font_.points = points; return restyled(); }
+    Element &bold(bool on = true) { font_.bold = on; return restyled(); }
+    Element &italic(bool on = true) { font_.italic = on; return restyled(); }
+    Element &align(Align a) { align_ = a; return restyled(); }
     Element &left() { return align(Align::Left); }
     Element &center() { return align(Align::Center); }
     Element &right() { return align(Align::Right); }
-    Element &wrap(bool on = true) { wrap_ = on; return *this; }
+    Element &wrap(bool on = true) { wrap_ = on; return restyled(); }
     // Wraps, and the band grows to show every line (notes, memo text).
-    Element &stretch(bool on = true) { stretch_ = on; wrap_ = wrap_ || on; return *this; }
+    Element &stretch(bool on = true) { stretch_ = on; wrap_ = wrap_ || on; return restyled(); }
     // Lines and rules drawn in dashes.
     Element &dashed(bool on = true) { dashed_ = on; return *this; }
-    Element &color(const QColor &c) { color_ = c; return *this; }
+    Element &color(const QColor &c) { color_ = c; return restyled(); }
     Element &pen(double mm) { pen_ = mm; return *this; }
     Element &mask(const QString &m) { mask_ = m; return *this; }
     // Text printed before / after the value ("Página: ", " %").
@@ -126,6 +126,10 @@ private:
     friend class Engine;
     friend class Report;
 
+    // Every change of the text style counts, so that the layout compares a
+    // number, not fonts and colours, to know its last style still holds.
+    Element &restyled() { ++styleChanges_; return *this; }
+
     Kind kind_ = Kind::Label;
     Box box_{0, 0};
     QPointF to_;  // lines: the end point
@@ -150,7 +154,9 @@ private:
     DerivedFn derive_;
     SystemField system_ = SystemField::Date;
     std::shared_ptr<const BarChart> chart_;
+    unsigned styleChanges_ = 0;
     const TextStyle *placedStyle_ = nullptr; // the style of its last text in the document being laid out
+    unsigned placedStyleChanges_ = 0;        // styleChanges_ when placedStyle_ was taken
     int textMemo_ = -1;                      // its memo of texts in the layout under way, -1 before any
 
     AggregateKind aggregate_ = AggregateKind::Sum;

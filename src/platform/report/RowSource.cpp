@@ -51,6 +51,15 @@ Row::Row(const RowSource &source, std::shared_ptr<const QHash<QString, int>> ind
         values_.push_back(source.valueAt(i));
 }
 
+void Row::read(const RowSource &source, const std::shared_ptr<const QHash<QString, int>> &index,
+               int fieldCount) {
+    if (index_ != index)
+        index_ = index;
+    values_.resize(fieldCount);
+    for (int i = 0; i < fieldCount; ++i)
+        values_[i] = source.valueAt(i);
+}
+
 bool Row::has(const QString &field) const { return index_ && index_->contains(field.toLower()); }
 
 int Row::position(const QString &field) const {

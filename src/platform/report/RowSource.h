@@ -67,6 +67,10 @@ public:
     Row(const RowSource &source, std::shared_ptr<const QHash<QString, int>> index,
         const QStringList &fields);
 
+    // Reads the current row of `source` into this one, reusing its storage
+    // when no copy shares it (the engine walks every row through two Rows).
+    void read(const RowSource &source, const std::shared_ptr<const QHash<QString, int>> &index, int fieldCount);
+
     bool isEmpty() const { return values_.isEmpty(); }
     bool has(const QString &field) const;
     // Throws std::invalid_argument for a field the source does not have: a

@@ -263,6 +263,24 @@ TEST(ReportEngine, HookLeavesABandOutAndItIsNeitherCountedNorSummed) {
     EXPECT_EQ(doc.bandsOf(BandKind::Summary)[0]->line(), "TOTAL DE PRODUÇÕES | 4 | TOTAL | 24,5 | R$61,25");
 }
 
+TEST(ReportEngine, RowsAHookKeepsStayAsTheyWerePrinted) {
+    // The engine reads each row into storage it reuses: a copy taken by a
+    // hook must not change under it.
+    MemoryRowSource rows({"idordem", "nome"},
+                         {{1, QStringLiteral("ANA")}, {2, QStringLiteral("BRUNO")}, {3, QStringLiteral("CARLA")}});
+    Report r;
+    r.setSource(rows);
+    r.detail.setHeight(5).field({0, 30}, "nome");
+    std::vector<Row> kept;
+    r.detail.beforePrint = [&](BandEvent &ev) { kept.push_back(ev.row); };
+    r.generate();
+
+    QStringList names;
+    for (const Row &row : kept)
+        names << row["idordem"].toString() + u' ' + row["nome"].toString();
+    EXPECT_EQ(names, (QStringList{"1 ANA", "2 BRUNO", "3 CARLA"}));
+}
+
 TEST(ReportEngine, ComputedLabelsAndAggregatesOverThem) {
     // The "Média" column of a summary per order: total / colab, 0 without entries.
     MemoryRowSource rows({"idordem", "total", "colab"}, {{5, 75.0, 3}, {6, 10.0, 0}});
