@@ -122,13 +122,15 @@ FirstPreviews firstPreviews(const QString &program) {
         child.start(program, {});
         child.waitForFinished(60000);
         const QList<QByteArray> figures = child.readAllStandardOutput().trimmed().split(' ');
-        if (child.exitCode() != 0 || figures.size() != 4) {
+        if (child.exitCode() != 0 || figures.size() != 6) {
             std::printf("  process %d failed\n", i + 1);
             continue;
         }
         const double fetch = figures[0].toDouble(), layout = figures[1].toDouble();
-        std::printf("  process %d: fetch %5.1f ms, layout %5.1f ms, %s page faults, warm-up %s\n", i + 1, fetch,
-                    layout, figures[2].constData(), figures[3] == "1" ? "done" : "running");
+        std::printf("  process %d: fetch %5.1f ms, layout %5.1f ms, %s page faults; warm-up %s, its start"
+                    " took %.2f ms of main(), found ready %.0f ms after it\n",
+                    i + 1, fetch, layout, figures[2].constData(), figures[3] == "1" ? "done" : "unfinished",
+                    figures[4].toDouble(), figures[5].toDouble());
         out.fetchMs.push_back(fetch);
         out.layoutMs.push_back(layout);
     }
@@ -138,7 +140,10 @@ FirstPreviews firstPreviews(const QString &program) {
 } // namespace
 
 int main(int argc, char **argv) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     drav::report::keepLayoutMemory(); // as the program's start-up does
+    const double keepMs = drav::bench::milliseconds(sinceStart);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const bool firstPreviewOnly = qEnvironmentVariableIsSet(kFirstPreviewOnly);
@@ -157,15 +162,15 @@ int main(int argc, char **argv) {
         // No user reaches a report within milliseconds of the start: the
         // login and the company choice come first. Give the warm-up of the
         // heap the second they would at least take.
-        QElapsedTimer started;
-        started.start();
-        while (!drav::report::layoutMemoryWarm() && started.elapsed() < 1000)
+        while (!drav::report::layoutMemoryWarm() && sinceStart.elapsed() < 1000)
             QThread::msleep(1);
         const bool warm = drav::report::layoutMemoryWarm();
+        const double warmAfterMs = drav::bench::milliseconds(sinceStart);
         const Round r = measure(conn, bancada.dados);
         // Figures for the parent, free of the locale's decimal comma.
-        std::printf("%s %s %ld %d\n", QByteArray::number(r.fetchMs).constData(),
-                    QByteArray::number(r.layoutMs).constData(), r.faults, warm ? 1 : 0);
+        std::printf("%s %s %ld %d %s %s\n", QByteArray::number(r.fetchMs).constData(),
+                    QByteArray::number(r.layoutMs).constData(), r.faults, warm ? 1 : 0,
+                    QByteArray::number(keepMs).constData(), QByteArray::number(warmAfterMs).constData());
         return r.details == kRows ? 0 : 1;
     }
 
