@@ -89,6 +89,13 @@ QString semTabela(const QString &campo) {
     return ponto < 0 ? campo : campo.mid(ponto + 1);
 }
 
+int chaveOferecida(const TConsulta &consultas, int escolha) {
+    for (int i = 0; i < int(consultas.size()); ++i)
+        if (consultas[std::size_t(i)].mostrado() && escolha-- == 0)
+            return i;
+    return -1;
+}
+
 QString SqlPesquisa2(const ConfigPesquisa2 &config, int empresaAtual, int chave, const QString &texto) {
     const TConsulta &campos = config.Consultas;
     if (chave < 0 || chave >= int(campos.size()))

@@ -42,6 +42,10 @@ struct ConfigPesquisa {
     QString TabelaJuncao2, CampoJuncao2;
 };
 
+// The position among all the criteria of the `escolha`-th one offered as a
+// key (the dialog's choice box lists only those); -1 when there is none.
+int chaveOferecida(const TConsulta &consultas, int escolha);
+
 // `chave`: the position of the key field among the criteria.
 QString SqlPesquisa2(const ConfigPesquisa2 &config, int empresaAtual, int chave, const QString &texto);
 

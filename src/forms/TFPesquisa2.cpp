@@ -7,11 +7,12 @@ TFPesquisa2::TFPesquisa2(QWidget *parent) : TFPesquisaBase(parent) {}
 ConfigPesquisa2 TFPesquisa2::config() const { return {Consultas, Distinto, MostraDemitidos, CondicaoExtra}; }
 
 QString TFPesquisa2::montaSql(const QString &texto) const {
-    return SqlPesquisa2(config(), Empresa.value_or(dmDados->EmpresaAtual), ComboBox1->currentIndex(), texto);
+    return SqlPesquisa2(config(), Empresa.value_or(dmDados->EmpresaAtual),
+                        chaveOferecida(Consultas, ComboBox1->currentIndex()), texto);
 }
 
 QString TFPesquisa2::sqlDaPrimeiraLista(const ConfigPesquisa2 &config, int empresa) {
-    return comLimite(SqlPesquisa2(config, empresa, 0, QString()));
+    return comLimite(SqlPesquisa2(config, empresa, chaveOferecida(config.Consultas, 0), QString()));
 }
 
 void TFPesquisa2::Prepara(const QString &enviada) {

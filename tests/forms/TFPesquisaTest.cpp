@@ -210,6 +210,22 @@ TEST_F(TFPesquisaTest, AJoinOnTheCompanyListsEachWorkerOnce) {
     }
 }
 
+TEST_F(TFPesquisaTest, AJoinedCriterionBetweenOfferedOnesLeavesTheChoicesTheirOwnColumns) {
+    // The choice box lists only the offered criteria: its second entry is the
+    // third criterion here, not the joined one before it.
+    TFPesquisa2 p;
+    p.Consultas = {{"Nome", "nome", "tbcolaborador", "N"},
+                   {"", "idturma", "tbturma", "J", true},
+                   {"Código", "idcolaborador", "tbcolaborador", "N"}};
+    p.Prepara();
+    EXPECT_TRUE(ultima.endsWith("tbcolaborador.nome LIKE '%' LIMIT 1000")) << ultima.toStdString();
+    ASSERT_EQ(p.ComboBox1->count(), 2);
+    p.ComboBox1->setCurrentIndex(1);
+    p.Pesquisa(QStringLiteral("3"));
+    EXPECT_TRUE(ultima.endsWith("tbcolaborador.idcolaborador LIKE '3%' LIMIT 1000")) << ultima.toStdString();
+    EXPECT_EQ(nomes(p), QStringList{"D'AVILA"});
+}
+
 TEST_F(TFPesquisaTest, TheKeyChoiceBoxHandsTheFocusOn) {
     TFPesquisa2 p;
     glebas(p);
