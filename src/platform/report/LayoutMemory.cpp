@@ -37,6 +37,9 @@ struct WarmUp {
 // matter that the heap may hand them out meanwhile. Faulted from the top of
 // the heap, they serve the first layouts straight from malloc's quick path.
 void warmHeap() {
+    static WarmUp warmUp;
+    if (warmUp.worker.joinable())
+        return; // started already: once per process is enough
     void *block = std::malloc(kWarmBytes);
     if (!block)
         return;
@@ -44,7 +47,6 @@ void warmHeap() {
     std::free(block);
     const std::uintptr_t first = (start + kPageBytes - 1) & ~(kPageBytes - 1);
     const std::uintptr_t last = (start + kWarmBytes) & ~(kPageBytes - 1);
-    static WarmUp warmUp;
     warmUp.worker = std::thread([first, last] {
         // Kernels before 5.14 refuse it: the first layout then faults its
         // pages in itself, as it always did.
