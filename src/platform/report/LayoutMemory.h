@@ -11,8 +11,8 @@
 //
 // The first preview of a process would still fault its pages in (~1,350
 // faults, 3 ms of a 9 ms layout on the listing benchmark), so start-up also
-// takes 16 MB of heap and has a worker thread touch it in the background;
-// the pages stay in the process for the first reports to use.
+// grows the heap by 16 MB and has a worker thread fault those pages in, in
+// the background; they stay in the process for the first reports to use.
 
 namespace drav::report {
 
@@ -22,8 +22,7 @@ namespace drav::report {
 // the heap. Call it first thing in main(), on the thread that lays out.
 void keepLayoutMemory();
 
-// True once the background warm-up has touched its pages and given them
-// back to the heap.
+// True once the background warm-up has faulted its pages in.
 bool layoutMemoryWarm();
 
 } // namespace drav::report
