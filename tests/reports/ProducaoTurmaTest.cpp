@@ -92,9 +92,7 @@ TEST_F(ProducaoTurma, DailyReportPrintsABlockPerWorkerDayAndOrderAndCountsWorker
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({kEstatisticasDoTime}));
     EXPECT_TRUE(doc.bandsOf(BandKind::PageHeader).empty()) << "no standard header";
     EXPECT_EQ(doc.pages.size(), 1u);
-    const QString pagina = doc.dump();
-    EXPECT_EQ(pagina, golden(QStringLiteral("producao_diaria.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("producao_diaria"));
+    drav::test::confereGolden(doc, QStringLiteral("producao_diaria"), doc.dump());
 }
 
 // ANA's order 6 comes between her and BRUNO's order 5 by name: each order
@@ -112,9 +110,7 @@ TEST_F(ProducaoTurma, PerOrderKeepsEachOrderInOneGroupAveragingOverItsWorkerDays
     EXPECT_EQ(linhas(doc, BandKind::Summary),
               QStringList({QStringLiteral("TOTAL GERAL:  | ") + kEstatisticasDoTime}));
     EXPECT_EQ(doc.pages.size(), 3u) << "each order and the summary on a page of their own";
-    const QString pagina = doc.dump();
-    EXPECT_EQ(pagina, golden(QStringLiteral("producao_por_ordem.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("producao_por_ordem"));
+    drav::test::confereGolden(doc, QStringLiteral("producao_por_ordem"), doc.dump());
 }
 
 TEST_F(ProducaoTurma, AnalyticShowsThePlotAndATableOfOrders) {
@@ -126,9 +122,7 @@ TEST_F(ProducaoTurma, AnalyticShowsThePlotAndATableOfOrders) {
               QStringList({"00005 | 40,0 | 2 | 80", "00006 | 40,0 | 1 | 40"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary),
               QStringList({QStringLiteral("TOTAL GERAL:  | ") + kEstatisticasDoTime}));
-    const QString pagina = doc.dump();
-    EXPECT_EQ(pagina, golden(QStringLiteral("producao_diaria_analitico.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("producao_diaria_analitico"));
+    drav::test::confereGolden(doc, QStringLiteral("producao_diaria_analitico"), doc.dump());
 }
 
 class DialogoProducao : public ProducaoTurma {};

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <gtest/gtest.h>
+
 namespace drav::test {
 
 void RelatoriosTest::SetUp() {
@@ -62,7 +64,8 @@ QString golden(const QString &nome, const QString &atual) {
     return goldenFile(QStringLiteral(DRAV_REPORTS_GOLDEN_DIR) + u'/' + nome, atual);
 }
 
-void guardaPdf(const report::Document &doc, const QString &nome) {
+void confereGolden(const report::Document &doc, const QString &nome, const QString &pagina) {
+    EXPECT_EQ(pagina, golden(nome + QStringLiteral(".txt"), pagina)) << "golden " << nome.toStdString();
     if (qEnvironmentVariableIsSet("DRAV_REPORT_SNAPSHOT"))
         report::writePdf(doc,
                          qEnvironmentVariable("DRAV_REPORT_SNAPSHOT") + u'/' + nome + QStringLiteral(".pdf"));

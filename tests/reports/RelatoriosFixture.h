@@ -27,9 +27,10 @@ QDateTime agoraFixo();
 // The stored page dump `nome` (see Golden.h for rewriting it).
 QString golden(const QString &nome, const QString &atual);
 
-// With DRAV_REPORT_SNAPSHOT=<dir>, saves the document as <dir>/<nome>.pdf to
-// look at.
-void guardaPdf(const report::Document &doc, const QString &nome);
+// `pagina` (the dump of `doc`, maybe with its moment taken out) against the
+// golden `<nome>.txt`; with DRAV_REPORT_SNAPSHOT=<dir>, also saves the
+// document as <dir>/<nome>.pdf to look at.
+void confereGolden(const report::Document &doc, const QString &nome, const QString &pagina);
 
 } // namespace drav::test
 

@@ -112,9 +112,7 @@ TEST_F(ResumoPagamento, AnalyticShowsEachProductionAndTotalsPerWorker) {
                            "Total de Produções/Colaborador: | 7,20 | R$7,20"}));
     EXPECT_TRUE(doc.bandsOf(BandKind::Summary).empty());
     EXPECT_EQ(doc.pages.size(), 1u);
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_analitico.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_analitico"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_analitico"), semHora(doc.dump()));
 }
 
 // BRUNO worked 2 units at 3.0 and 10 at 1.0: R$16,00, never 12 × one price.
@@ -133,9 +131,7 @@ TEST_F(ResumoPagamento, SyntheticSumsEachProductionAtItsOwnOrdersPrice) {
     EXPECT_EQ(linhas(doc, BandKind::Summary),
               QStringList({"TOTAL DE PRODUÇÕES | 3 | TOTAL | 33,20 | R$58,20"}));
     EXPECT_EQ(doc.pages.size(), 1u);
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_sintetico.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_sintetico"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_sintetico"), semHora(doc.dump()));
 }
 
 // "Extra-Empresa": only DAVI, worker 10 of company 2, and never merged
@@ -166,9 +162,7 @@ TEST_F(ResumoPagamento, PerOrderCountsWorkerDaysAndAveragesOverThem) {
                            "ADUBAÇÃO | 4 | 17,20 | 4 | 1,0000 | R$17,20"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL DE GERAL: | TOTAL | 33,20 | R$58,20"}));
     EXPECT_EQ(doc.pages.size(), 1u);
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_operacao.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_operacao"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_operacao"), semHora(doc.dump()));
 }
 
 // Team 1's DERRIÇA was 14 units at 2.5 and 2 at 3.0: R$41,00.
@@ -183,9 +177,7 @@ TEST_F(ResumoPagamento, PerTeamSumsEachProductionAtItsOwnOrdersPrice) {
     EXPECT_TRUE(detalhes[2].contains(QStringLiteral("DERRIÇA NO PANO | 16,00 |")));
     EXPECT_TRUE(detalhes[2].endsWith(QStringLiteral("| R$41,00"))) << detalhes[2].toStdString();
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"Total de Produções/Turma | 33,20 | R$58,20"}));
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_turma.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_turma"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_turma"), semHora(doc.dump()));
 }
 
 // Every status; the order without operation stands under an empty name.
@@ -200,9 +192,7 @@ TEST_F(ResumoPagamento, GrossTotalPerOrderCountsEveryStatusWithAveragesPerWorker
                            "TOTAL DA OPERAÇÃO | 23 | 12 | 62,000 | 31,000",
                            "TOTAL DA OPERAÇÃO | 22 | 4 | 22,200 | 4,440"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL GERAL | 48 | 19 | 90,200 | 41,440"}));
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_bruto_analitico.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_bruto_analitico"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_bruto_analitico"), semHora(doc.dump()));
 }
 
 // Each production is rounded to a whole number first (3 × 2.4 → 6); ANA
@@ -215,9 +205,7 @@ TEST_F(ResumoPagamento, GrossValuePerWorkerTellsWorkersOfDifferentCompaniesApart
                      "CARLA | 3 | 6 | 2 | 7,200 | 2,400", "DAVI DE FORA | 1 | 7 | 7 | 21,000 | 21,000"}));
     EXPECT_EQ(linhas(doc, BandKind::Summary), QStringList({"TOTAL GERAL | 10 | 47 | 5 | 90,200 | 9,020"}));
     EXPECT_EQ(doc.pages.size(), 1u);
-    const QString pagina = semHora(doc.dump());
-    EXPECT_EQ(pagina, golden(QStringLiteral("resumo_pgto_valor_bruto.txt"), pagina));
-    drav::test::guardaPdf(doc, QStringLiteral("resumo_pgto_valor_bruto"));
+    drav::test::confereGolden(doc, QStringLiteral("resumo_pgto_valor_bruto"), semHora(doc.dump()));
 }
 
 // Variants 4 and 5: the dashed "Produção" and "Valores" captions each fit
