@@ -7,7 +7,9 @@
 #include <QLocale>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace drav::ds {
 
@@ -29,6 +31,68 @@ QString plainNumber(double v) { return QString::number(v, 'g', 15).replace(u'.',
 
 QString plainInteger(const QVariant &v) { return QString::number(v.toLongLong()); }
 
+// The value as the user gave it, for a message.
+QString givenText(const QVariant &given, const QVariant &value) {
+    if (given.typeId() == QMetaType::QString)
+        return given.toString().trimmed();
+    return value.typeId() == QMetaType::LongLong ? plainInteger(value) : plainNumber(value.toDouble());
+}
+
+// "9999,99" for a decimal of 6 digits with 2 places.
+QString largestDecimal(int digits, int places) {
+    QString text(std::max(digits - places, 1), u'9');
+    if (digits - places < 1)
+        text = QStringLiteral("0");
+    if (places > 0)
+        text += u',' + QString(places, u'9');
+    return text;
+}
+
+// Whole numbers go by the column's storage size; decimals by its precision
+// and places. A decimal without places takes a fraction and stores it
+// rounded (whole litres); one with places refuses more places than it has.
+// Columns of expressions (no table) are not checked. Returns the refusal,
+// with "%1" where the field's name goes; empty when the value fits.
+QString foraDaFaixa(const db::Column &c, const QVariant &given, const QVariant &value) {
+    if (c.table.isEmpty() || isNullValue(value))
+        return {};
+    const auto faixa = [&](const QString &minimo, const QString &maximo) {
+        return QStringLiteral("'%1' está fora da faixa do campo %2 (de %3 a %4)")
+            .arg(givenText(given, value), QStringLiteral("%1"), minimo, maximo);
+    };
+    if (c.type == db::ColumnType::Integer && c.integerBytes > 0 && value.typeId() == QMetaType::LongLong) {
+        const int bits = 8 * c.integerBytes;
+        const qint64 n = value.toLongLong();
+        if (c.isUnsigned) {
+            const bool cabe = n >= 0 && (bits >= 63 || n < (qint64(1) << bits));
+            if (!cabe)
+                return faixa(QStringLiteral("0"), bits >= 64 ? QStringLiteral("18446744073709551615")
+                                                             : QString::number((qint64(1) << bits) - 1));
+            return {};
+        }
+        const qint64 maximo = bits >= 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
+        const qint64 minimo = bits >= 64 ? std::numeric_limits<qint64>::min() : -maximo - 1;
+        if (n < minimo || n > maximo)
+            return faixa(QString::number(minimo), QString::number(maximo));
+        return {};
+    }
+    if (c.type != db::ColumnType::Decimal || value.typeId() != QMetaType::Double)
+        return {};
+    const int places = int(c.decimals);
+    // The server gives a decimal's length as its digits, plus its point and its sign.
+    const int digits = int(c.length) - (places > 0 ? 1 : 0) - (c.isUnsigned ? 0 : 1);
+    if (digits <= 0)
+        return {};
+    const double scaled = value.toDouble() * std::pow(10.0, places);
+    const double whole = std::round(scaled);
+    if (places > 0 && std::abs(scaled - whole) > std::max(1e-6, std::abs(scaled) * 4e-16))
+        return QStringLiteral("'%1' tem casas decimais demais para o campo %2 (até %3)")
+            .arg(givenText(given, value), QStringLiteral("%1"), QString::number(places));
+    const QString maior = largestDecimal(digits, places);
+    if (std::abs(whole) >= std::pow(10.0, digits) || (c.isUnsigned && whole < 0))
+        return faixa(c.isUnsigned ? QStringLiteral("0") : u'-' + maior, maior);
+    return {};
+}
 
 QDate parseDate(const QString &text) {
     const QString t = text.trimmed();
@@ -354,11 +418,15 @@ QString Field::displayTextAt(int row) const { return displayTextOf(cellAt(row));
 QString Field::editTextAt(int row) const { return editTextOf(cellAt(row)); }
 
 QVariant Field::converted(const QVariant &value) const {
+    QVariant v;
     try {
-        return convertValue(type_, value);
+        v = convertValue(type_, value);
     } catch (const ConversionError &e) {
         throw ConversionError(QStringLiteral("%1 no campo %2").arg(e.message(), displayName()), this);
     }
+    if (const QString recusa = foraDaFaixa(column_, value, v); !recusa.isEmpty())
+        throw ConversionError(recusa.arg(displayName()), this);
+    return v;
 }
 
 void Field::setValue(const QVariant &value) {

@@ -73,6 +73,23 @@ QTime parseTime(const char *p, unsigned long len) {
     return QTime(digits(p, 2), digits(p + 3, 2), digits(p + 6, 2));
 }
 
+unsigned char integerBytesOf(const MYSQL_FIELD &f) {
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+        return 1;
+    case MYSQL_TYPE_SHORT:
+        return 2;
+    case MYSQL_TYPE_INT24:
+        return 3;
+    case MYSQL_TYPE_LONG:
+        return 4;
+    case MYSQL_TYPE_LONGLONG:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 void Result::ResDeleter::operator()(st_mysql_res *r) const { mysql_free_result(r); }
@@ -96,6 +113,7 @@ Result::Result(st_mysql_res *res) : res_(res) {
         c.primaryKey = f.flags & PRI_KEY_FLAG;
         c.autoIncrement = f.flags & AUTO_INCREMENT_FLAG;
         c.isUnsigned = f.flags & UNSIGNED_FLAG;
+        c.integerBytes = integerBytesOf(f);
         columns_.push_back(std::move(c));
     }
     const auto nrow = std::size_t(mysql_num_rows(res));

@@ -24,6 +24,7 @@ struct Column {
     ColumnType type = ColumnType::Other;
     unsigned long length = 0;  // declared length in characters (text) or digits
     unsigned decimals = 0;
+    unsigned char integerBytes = 0; // integer columns: 1 (tinyint), 2, 3, 4 (int) or 8 (bigint); else 0
     bool notNull = false;
     bool primaryKey = false;
     bool autoIncrement = false;

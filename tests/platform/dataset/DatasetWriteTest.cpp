@@ -402,3 +402,71 @@ TEST_F(DatasetTest, AZeroDateIsReadEditedAndSavedUnderAStrictServerMode) {
     strict->execute(f("INSERT INTO tbproducao (idempresa, data) VALUES (1, '0000-00-00')"));
     EXPECT_EQ(scalar(f("SELECT COUNT(*) FROM tbproducao WHERE data = '0000-00-00'")), 2);
 }
+
+// A value the column cannot hold is refused when it is assigned, naming the
+// field, before anything is sent: outside strict mode the server would store
+// 99999999999 as 2147483647 without a word.
+TEST_F(DatasetTest, NumbersBeyondTheColumnAreRefusedNamingTheField) {
+    conn().executeScript(f("CREATE TABLE tbfaixa (id INT PRIMARY KEY, nota INT, tara SMALLINT UNSIGNED,"
+                           " grande BIGINT, litros DECIMAL(15,0), valor DECIMAL(15,2), area DECIMAL(10,2),"
+                           " taxa DECIMAL(5,3) UNSIGNED, fator DOUBLE);"
+                           "INSERT INTO tbfaixa VALUES (1, 7, 7, 7, 7, 7, 7, 0.5, 7)"));
+    auto d = query(f("select f.*, f.nota * 2 as dobro from tbfaixa f"));
+    d->defineFields({FieldDef{.name = f("nota"), .displayLabel = f("Nota")},
+                     FieldDef{.name = f("valor"), .displayLabel = f("Valor Por Litro")}});
+    d->open();
+    d->edit();
+    struct Caso {
+        const char *campo, *digitado;
+        const char *recusa; // empty: taken
+    };
+    const Caso casos[] = {
+        {"nota", "2147483647", ""},
+        {"nota", "-2147483648", ""},
+        {"nota", "2147483648", "'2147483648' está fora da faixa do campo Nota (de -2147483648 a 2147483647)"},
+        {"nota", "99999999999",
+         "'99999999999' está fora da faixa do campo Nota (de -2147483648 a 2147483647)"},
+        {"tara", "65535", ""},
+        {"tara", "-1", "'-1' está fora da faixa do campo tara (de 0 a 65535)"},
+        {"tara", "65536", "'65536' está fora da faixa do campo tara (de 0 a 65535)"},
+        {"grande", "9223372036854775807", ""},
+        {"litros", "999999999999999", ""},
+        {"litros", "12,5", ""}, // whole litres: the server keeps 13
+        {"litros", "1000000000000000",
+         "'1000000000000000' está fora da faixa do campo litros (de -999999999999999 a 999999999999999)"},
+        {"valor", "9.999.999.999.999,99", ""},
+        {"valor", "5,90", ""},
+        {"valor", "5,900", ""},
+        {"valor", "5,905", "'5,905' tem casas decimais demais para o campo Valor Por Litro (até 2)"},
+        {"valor", "10.000.000.000.000",
+         "'10.000.000.000.000' está fora da faixa do campo Valor Por Litro (de -9999999999999,99 a "
+         "9999999999999,99)"},
+        {"area", "99999999,99", ""},
+        {"area", "123456789", "'123456789' está fora da faixa do campo area (de -99999999,99 a 99999999,99)"},
+        {"taxa", "99,999", ""},
+        {"taxa", "-0,001", "'-0,001' está fora da faixa do campo taxa (de 0 a 99,999)"},
+        {"taxa", "0,0001", "'0,0001' tem casas decimais demais para o campo taxa (até 3)"},
+        {"fator", "123.456.789.012.345.678", ""}, // a double column takes what a double holds
+        {"dobro", "99999999999", ""},             // an expression is not the table's
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado);
+        drav::ds::Field &campo = d->fieldByName(f(c.campo));
+        const QVariant antes = campo.value();
+        try {
+            campo.setText(QString::fromUtf8(c.digitado));
+            EXPECT_STREQ(c.recusa, "") << "taken";
+        } catch (const drav::ds::ConversionError &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.recusa));
+            EXPECT_EQ(e.field(), &campo);
+            EXPECT_EQ(campo.value(), antes) << "the value before stays";
+        }
+    }
+    EXPECT_EQ(d->state(), State::Edit) << "the row is still being edited";
+    // Values given by code are checked alike (a total worked out by a screen).
+    EXPECT_THROW(d->fieldByName(f("valor")).setAsFloat(1e13), drav::ds::ConversionError);
+    EXPECT_THROW(d->fieldByName(f("nota")).setAsInteger(qint64(1) << 40), drav::ds::ConversionError);
+    d->post();
+    EXPECT_EQ(text(f("SELECT CONCAT_WS(' ', nota, tara, litros, valor, area, taxa) FROM tbfaixa")),
+              f("-2147483648 65535 13 5.90 99999999.99 99.999"));
+}
