@@ -153,8 +153,10 @@ void CaixaConsulta::pesquisa() {
     if (!fonte_->isEditing())
         return;
     const std::optional<QVariantMap> escolhida = pesquisa_.escolhe(window());
-    if (!escolhida)
+    if (!escolhida) {
+        Q_EMIT pesquisaEncerrada();
         return;
+    }
     try {
         escreve(*escolhida);
     } catch (...) {
@@ -164,4 +166,10 @@ void CaixaConsulta::pesquisa() {
     }
     atualiza();
     Q_EMIT escolhido();
+    Q_EMIT pesquisaEncerrada();
+}
+
+CaixaConsulta &CaixaConsulta::focoAposPesquisa(QWidget *controle) {
+    connect(this, &CaixaConsulta::pesquisaEncerrada, controle, [controle] { controle->setFocus(); });
+    return *this;
 }

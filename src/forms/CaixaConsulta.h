@@ -60,10 +60,16 @@ public:
     void atualiza();
     // The "..." button.
     void pesquisa();
+    // After every search the button ran, chosen or cancelled, the focus goes
+    // to `controle` (the box the user types next).
+    CaixaConsulta &focoAposPesquisa(QWidget *controle);
 
 Q_SIGNALS:
     // A row was chosen and written into the register's row.
     void escolhido();
+    // The search closed, whether a row was chosen or not (after escolhido()).
+    // Not sent when the button does nothing (the row is only browsed).
+    void pesquisaEncerrada();
 
 private:
     void limpa();

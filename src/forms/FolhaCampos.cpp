@@ -3,6 +3,7 @@
 #include "platform/widgets/DataSource.h"
 #include "platform/widgets/DateEdit.h"
 #include "platform/widgets/DbEdit.h"
+#include "platform/widgets/KeyFilter.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -21,6 +22,11 @@ CampoTela &CampoTela::desabilitado() {
 
 CampoTela &CampoTela::direita() {
     edit_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return *this;
+}
+
+CampoTela &CampoTela::soDigitos() {
+    ui::acceptOnly(edit_, ui::kDigitsAndComma);
     return *this;
 }
 

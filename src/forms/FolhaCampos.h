@@ -32,6 +32,9 @@ public:
     // Shown, but never focused or typed into (a code the server gives).
     CampoTela &desabilitado();
     CampoTela &direita();
+    // Takes only digits and the comma (Backspace and the moving keys work):
+    // documents, CEP, identity numbers.
+    CampoTela &soDigitos();
 
     drav::ui::DbEdit *edit() const { return edit_; }
     QLabel *rotulo() const { return rotulo_; }

@@ -14,6 +14,8 @@
 #include "TFPaiFixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +228,123 @@ TEST_F(CadastroTest, ReopeningFillsTheCompanyAndHarvestTheCallerDidNotGive) {
     // A statement without a harvest parameter gets only the company.
     reabreNaEmpresa(dm->TbVerSafra, {});
     EXPECT_EQ(dm->TbVerSafra.paramByName("Pidempresa").value().toInt(), 1);
+}
+
+// A value beyond its column is refused as the user leaves the box, by the
+// caption read beside it, and the box takes the focus back; nothing is sent.
+TEST_F(CadastroTest, ANumberBeyondItsColumnIsRefusedAsTheBoxIsLeft) {
+    struct Caso {
+        drav::ui::DbEdit *caixa;
+        const char *digitado, *mensagem;
+    };
+    const Caso casos[] = {
+        {form->EdtPlantas, "9999999999",
+         "'9999999999' está fora da faixa do campo Quantidade de Plantas (de -2147483648 a 2147483647)"},
+        {form->EdtHectares, "1,255", "'1,255' tem casas decimais demais para o campo Hectares (até 2)"},
+        {form->EdtHectares, "123456789",
+         "'123456789' está fora da faixa do campo Hectares (de -99999999,99 a "
+         "99999999,99)"},
+    };
+    form->ActAlterarExecute();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        dialogs().reset();
+        c.caixa->setFocus();
+        c.caixa->selectAll();
+        QTest::keyClicks(c.caixa, c.digitado);
+        dialogs().answer(dlg::Ok);
+        QTest::keyClick(c.caixa, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(dialogs().messages(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(QApplication::focusWidget(), c.caixa) << "the box takes the focus back";
+        EXPECT_EQ(dm->TbGleba.state(), State::Edit);
+        c.caixa->refresh(); // what was typed goes: the next box is tried on its own
+    }
+    form->ActCancelarExecute();
+    EXPECT_EQ(
+        contaFora("SELECT COUNT(*) FROM tbgleba WHERE idgleba = 1 AND qtdplantas = 10 AND qtdhectare = 1"),
+        1);
+    EXPECT_FALSE(dm->ConexaoBD.inTransaction());
+}
+
+// After any search of a look-up box, chosen or cancelled, the focus goes to
+// the box typed next; a button that does nothing (browsing) moves nothing.
+TEST_F(CadastroTest, TheFocusGoesOnAfterEverySearchOfALookUpBox) {
+    int encerradas = 0;
+    QObject::connect(form->Variedade, &CaixaConsulta::pesquisaEncerrada, [&] { ++encerradas; });
+    form->Variedade->focoAposPesquisa(form->EdtHectares);
+
+    form->Variedade->botao()->setFocus();
+    QTest::keyClick(form->Variedade->botao(), Qt::Key_Space);
+    EXPECT_EQ(encerradas, 0) << "browsing: no search";
+    EXPECT_EQ(QApplication::focusWidget(), form->Variedade->botao());
+
+    form->ActAlterarExecute();
+    for (const bool escolhida : {false, true}) {
+        SCOPED_TRACE(escolhida);
+        form->Variedade->botao()->setFocus();
+        if (escolhida)
+            escolhe("Pesquisa de Variedades", "idvariedade", 2);
+        else
+            dialogs().answerModal([](QDialog *) { return int(QDialog::Rejected); });
+        QTest::keyClick(form->Variedade->botao(), Qt::Key_Space);
+        EXPECT_EQ(QApplication::focusWidget(), form->EdtHectares);
+        EXPECT_EQ(form->Variedade->nome()->text(), escolhida ? "MUNDO NOVO" : "CATUAI");
+    }
+    EXPECT_EQ(encerradas, 2);
+    form->ActCancelarExecute();
+}
+
+// A box for document numbers: digits and the comma reach it, other typed
+// characters never do, Backspace and the moving keys work as always.
+class TFDocumento : public TFPai {
+public:
+    TFDocumento() {
+        fonte(dmDados->TbGleba);
+        EdtDocumento = campo("nomegleba", "Documento").soDigitos();
+        EdtPlantas = campo("qtdplantas");
+        campos().fecha();
+    }
+    drav::ui::DbEdit *EdtDocumento, *EdtPlantas;
+};
+
+TEST_F(CadastroTest, ADocumentBoxTakesOnlyDigitsAndTheComma) {
+    TFDocumento documento;
+    documento.show();
+    QApplication::setActiveWindow(&documento);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&documento));
+    documento.ActAlterarExecute();
+    drav::ui::DbEdit *caixa = documento.EdtDocumento;
+    caixa->setFocus();
+    caixa->selectAll();
+    QTest::keyClicks(caixa, "12a.3-4 5,6/7x");
+    EXPECT_EQ(caixa->text(), "12345,67");
+    QTest::keyClick(caixa, Qt::Key_Backspace);
+    QTest::keyClick(caixa, Qt::Key_Home);
+    QTest::keyClick(caixa, Qt::Key_Delete);
+    QTest::keyClicks(caixa, "9");
+    EXPECT_EQ(caixa->text(), "92345,6");
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("123.456.789-09"));
+    QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caixa->text(), "92345,6") << "a paste with other characters is refused whole";
+    QGuiApplication::clipboard()->setText(QStringLiteral("00"));
+    QTest::keyClick(caixa, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(caixa->text(), "9002345,6");
+
+    QTest::keyClick(caixa, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), documento.EdtPlantas) << "Tab still moves on";
+    EXPECT_EQ(dm->TbGleba.fieldByName("nomegleba").asString(), "9002345,6");
+    documento.ActCancelarExecute();
+
+    // Other boxes take anything.
+    documento.ActAlterarExecute();
+    documento.EdtPlantas->setFocus();
+    documento.EdtPlantas->selectAll();
+    QTest::keyClicks(documento.EdtPlantas, "12a");
+    EXPECT_EQ(documento.EdtPlantas->text(), "12a");
+    documento.EdtPlantas->refresh();
+    documento.ActCancelarExecute();
 }
 
 } // namespace
