@@ -8,11 +8,12 @@
 #include "app/TfmMain.h"
 #include "app/TfmSplash.h"
 #include "data/TdmDados.h"
-#include "platform/shell/Application.h"
 #include "platform/ProgramFolder.h"
-#include "platform/shell/SingleInstance.h"
 #include "platform/dialogs/QtDialogService.h"
+#include "platform/dialogs/QtPrinterService.h"
 #include "platform/report/LayoutMemory.h"
+#include "platform/shell/Application.h"
+#include "platform/shell/SingleInstance.h"
 
 #include <QLibraryInfo>
 #include <QLocale>
@@ -37,6 +38,7 @@ int main(int argc, char *argv[]) {
     QTranslator qtTranslator;
     instalaTraducoes(qtTranslator);
     drav::dlg::install(std::make_unique<drav::dlg::QtDialogService>());
+    drav::prn::install(std::make_unique<drav::prn::QtPrinterService>());
     drav::Application::setTitle(QStringLiteral("DravTolvera"));
 
     drav::SingleInstance instancia(nomeInstanciaUnica());

@@ -1,7 +1,9 @@
-// Test main: a headless application object, the scripted dialog service for
-// the whole run, and a check after each test that no queued answer was left.
+// Test main: a headless application object, the scripted dialog service and
+// the PDF printer service for the whole run, and a check after each test
+// that no queued answer was left.
 
 #include "ScriptedDialogs.h"
+#include "TestPrinters.h"
 
 #ifdef DRAV_TEST_WIDGETS
 #include <QApplication>
@@ -31,6 +33,7 @@ class DialogCheck : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo &) override {
         EXPECT_EQ(dialogs().pending(), 0u) << "answers queued for dialogs that were never shown";
         dialogs().reset();
+        printers().reset();
     }
 };
 } // namespace
@@ -44,6 +47,7 @@ int main(int argc, char **argv) {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     ::testing::InitGoogleTest(&argc, argv);
     drav::test::dialogs();
+    drav::test::printers();
     ::testing::UnitTest::GetInstance()->listeners().Append(new drav::test::DialogCheck);
     return RUN_ALL_TESTS();
 }

@@ -5,9 +5,11 @@
 
 #include "platform/dialogs/QtDialogService.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/QtPrinterService.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -111,6 +113,15 @@ TEST_F(QtDialogServiceTest, AQuestionClosedByItsCloseBoxIsANo) {
     EXPECT_FALSE(dlg::pergunta("Salvar as alterações ?", true));
     EXPECT_EQ(visto.padrao, QMessageBox::Yes);
     EXPECT_EQ(visto.icone, QMessageBox::Question);
+}
+
+// The production printer service on a machine without a default printer
+// (the test machines): no job, which the caller reports.
+TEST(QtPrinterService, AMachineWithoutADefaultPrinterGivesNoJob) {
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer: nothing is sent to it";
+    drav::prn::QtPrinterService impressoras;
+    EXPECT_EQ(impressoras.defaultPrinter(QStringLiteral("Gráfico")), nullptr);
 }
 
 } // namespace
