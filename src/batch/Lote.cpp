@@ -17,9 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QRegularExpression>
 #include <QTextStream>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace drav::lote {
@@ -87,12 +87,18 @@ public:
 // The words of a command line: the arguments and the `--name value` options.
 struct Palavras {
     QStringList argumentos;
-    QMap<QString, QString> opcoes;
+    QMultiMap<QString, QString> opcoes;
     bool ajuda = false;
 
     bool tem(const QString &nome) const { return opcoes.contains(nome); }
     QString valor(const QString &nome, const QString &padrao = {}) const {
         return opcoes.value(nome, padrao);
+    }
+    // Every value of an option given more than once, in the order given.
+    QStringList valores(const QString &nome) const {
+        QStringList todos = opcoes.values(nome);
+        std::reverse(todos.begin(), todos.end());
+        return todos;
     }
 };
 
@@ -336,11 +342,15 @@ int exportaFolha(Contexto &c) {
     return Feito;
 }
 
+// "--inicio dd/mm/aaaa [--turma N] [--ordem nome|datahora (padrão: nome)]".
 QString nomesDosFiltros(const relatorios::EntradaRelatorio &e) {
     QStringList nomes;
-    for (const relatorios::Filtro &f : e.filtros)
-        nomes << (f.condicao.isEmpty() ? QStringLiteral("--%1").arg(f.nome)
-                                       : QStringLiteral("[--%1]").arg(f.nome));
+    for (const relatorios::Filtro &f : e.filtros) {
+        QString uso = QStringLiteral("--%1 %2").arg(f.nome, f.formato());
+        if (f.tipo == relatorios::TipoFiltro::Escolha)
+            uso += QStringLiteral(" (padrão: %1)").arg(f.opcaoPadrao().nome);
+        nomes << (f.obrigatorio() ? uso : QStringLiteral("[%1]").arg(uso));
+    }
     return nomes.join(u' ');
 }
 
@@ -350,27 +360,19 @@ int listaRelatorios(Contexto &c) {
     return Feito;
 }
 
-// A filter's value as the statement takes it: a date, a whole number or text.
-QVariant valorDoFiltro(const QString &texto) {
-    static const QRegularExpression formaDeData(QStringLiteral("^\\d{2}/\\d{2}/\\d{4}$"));
-    if (formaDeData.match(texto).hasMatch())
-        return data(texto);
-    bool numero = false;
-    const qint64 n = texto.toLongLong(&numero);
-    return numero ? QVariant(n) : QVariant(texto);
-}
-
+// Each filter's value as its declared kind takes it; a value of the wrong
+// kind is refused here, before the database is reached.
 QVariantMap filtrosDoRelatorio(const Contexto &c, const relatorios::EntradaRelatorio &e) {
     QVariantMap filtros;
     for (const relatorios::Filtro &f : e.filtros) {
         if (c.comando.tem(f.nome))
-            filtros.insert(f.nome, valorDoFiltro(c.comando.valor(f.nome)));
-        else if (f.condicao.isEmpty())
-            throw Recusa(QStringLiteral("O relatório %1 pede --%2.").arg(e.classe, f.nome));
+            filtros.insert(f.nome, f.valorDoTexto(c.comando.valores(f.nome)));
+        else if (f.obrigatorio())
+            throw Recusa(QStringLiteral("O relatório %1 pede --%2 %3.").arg(e.classe, f.nome, f.formato()));
     }
-    for (auto o = c.comando.opcoes.cbegin(); o != c.comando.opcoes.cend(); ++o)
-        if (o.key() != u"pdf" && !filtros.contains(o.key()))
-            throw Recusa(QStringLiteral("O relatório %1 não tem o filtro --%2.").arg(e.classe, o.key()));
+    for (const QString &nome : c.comando.opcoes.uniqueKeys())
+        if (nome != u"pdf" && !filtros.contains(nome))
+            throw Recusa(QStringLiteral("O relatório %1 não tem o filtro --%2.").arg(e.classe, nome));
     return filtros;
 }
 
@@ -386,7 +388,7 @@ int relatorio(Contexto &c) {
     abreEmpresa(c);
     const std::optional<report::Document> documento = relatorios::geraRelatorio(*c.dados, *entrada, filtros);
     if (!documento)
-        throw Recusa(entrada->vazio());
+        throw Recusa(entrada->definicaoPara(filtros).vazio);
     QString erro;
     if (!report::writePdf(*documento, pdf, &erro))
         throw Recusa(QStringLiteral("Não foi possível gravar %1: %2").arg(pdf, erro));
@@ -536,13 +538,20 @@ int separa(const QStringList &argumentos, int inicio, bool paraNoArgumento, Pala
 }
 
 void confereOpcoes(const Comando &cmd, const Palavras &palavras, const QStringList &globais) {
-    for (auto o = palavras.opcoes.cbegin(); o != palavras.opcoes.cend(); ++o)
+    for (auto o = palavras.opcoes.cbegin(); o != palavras.opcoes.cend(); ++o) {
         if (!cmd.livres && !cmd.opcoes.contains(o.key()))
             throw Recusa(QStringLiteral("Opção --%1 desconhecida em %2.").arg(o.key(), cmd.nome));
-    for (auto o = globais.cbegin(); o != globais.cend(); ++o)
+        // A report's filter may take several names; any other option one value.
+        if (!cmd.livres && palavras.opcoes.count(o.key()) > 1)
+            throw Recusa(QStringLiteral("Informe --%1 uma vez só.").arg(o.key()));
+    }
+    for (auto o = globais.cbegin(); o != globais.cend(); ++o) {
         if (!QStringList{QStringLiteral("ini"), QStringLiteral("empresa"), QStringLiteral("safra")}.contains(
                 *o))
             throw Recusa(QStringLiteral("Opção --%1 desconhecida.").arg(*o));
+        if (globais.count(*o) > 1)
+            throw Recusa(QStringLiteral("Informe --%1 uma vez só.").arg(*o));
+    }
 }
 
 int roda(const QStringList &argumentos, const Ambiente &ambiente, QTextStream &resumo,
@@ -586,6 +595,9 @@ int executa(const QStringList &argumentos, const Ambiente &ambiente, QTextStream
     } catch (const ds::DatasetError &e) {
         mensagens << QStringLiteral("Falha no banco de dados: %1").arg(e.message()) << Qt::endl;
         return FalhaBanco;
+    } catch (const relatorios::FiltroRecusado &e) {
+        mensagens << e.mensagem() << Qt::endl;
+        return Recusado;
     } catch (const std::invalid_argument &e) {
         mensagens << QString::fromUtf8(e.what()) << Qt::endl;
         return Recusado;

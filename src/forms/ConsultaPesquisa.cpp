@@ -125,11 +125,15 @@ QString colunas1(const ConfigPesquisa &config) {
     return colunas.join(u',');
 }
 
-QString juncao1(const QString &principal, const QString &tabela, const QString &campo) {
+QString juncao1(const QString &principal, const QString &tabela, const QString &campo, bool porEmpresa) {
     if (tabela.isEmpty() || campo.isEmpty())
         return {};
-    return QStringLiteral(" INNER JOIN ") + tabela + QStringLiteral(" ON ") + tabela + u'.' + campo +
-           QStringLiteral(" = ") + principal + u'.' + campo;
+    QString sql = QStringLiteral(" INNER JOIN ") + tabela + QStringLiteral(" ON ") + tabela + u'.' + campo +
+                  QStringLiteral(" = ") + principal + u'.' + campo;
+    if (porEmpresa)
+        sql += QStringLiteral(" and ") + tabela + QStringLiteral(".idempresa = ") + principal +
+               QStringLiteral(".idempresa");
+    return sql;
 }
 
 QString filtro1(const ConfigPesquisa &config, int empresaAtual, int empresaDoCadastro) {
@@ -166,12 +170,15 @@ QString SqlPesquisa(const ConfigPesquisa &config, int empresaAtual, int empresaD
         semChave(chave);
     const QString colunas = colunas1(config);
     QString sql = QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + config.Tabela;
-    sql += juncao1(config.Tabela, config.TabelaJuncao1, config.CampoJuncao1);
-    sql += juncao1(config.Tabela, config.TabelaJuncao2, config.CampoJuncao2);
+    sql += juncao1(config.Tabela, config.TabelaJuncao1, config.CampoJuncao1, config.JuntaPorEmpresa);
+    sql += juncao1(config.Tabela, config.TabelaJuncao2, config.CampoJuncao2, config.JuntaPorEmpresa);
     sql += filtro1(config, empresaAtual, empresaDoCadastro);
+    sql += config.CondicaoExtra;
     sql += colunaChave1(config, config.Campos.at(chave)) + testeLike(texto);
     if (config.TabelaJuncao1 == QLatin1String("tboperacao") && config.TabelaJuncao2 == QLatin1String("tbgleba"))
         sql += QStringLiteral(" group by ") + colunas;
+    if (!config.OrdenarPor.isEmpty())
+        sql += QStringLiteral(" order by ") + config.OrdenarPor;
     return sql;
 }
 

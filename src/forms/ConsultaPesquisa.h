@@ -36,10 +36,15 @@ struct ConfigPesquisa2 {
 // The settings of TFPesquisa.
 struct ConfigPesquisa {
     QStringList Titulos;
-    QStringList Campos;  // "coluna" or "tabela.coluna"
+    QStringList Campos; // "coluna" or "tabela.coluna"; those past Titulos are read, not shown
     QString Tabela;
     QString TabelaJuncao1, CampoJuncao1;
     QString TabelaJuncao2, CampoJuncao2;
+    // Joined tables whose ids repeat from one company to the next: joined on
+    // the company too ("and <junção>.idempresa = <Tabela>.idempresa").
+    bool JuntaPorEmpresa = false;
+    QString CondicaoExtra; // before the LIKE test; ends with "and "
+    QString OrdenarPor;    // "tbordem.idordem": the list in that order
 };
 
 // The position among all the criteria of the `escolha`-th one offered as a

@@ -32,6 +32,9 @@ std::unique_ptr<TFPesquisaBase> DescricaoPesquisa::cria(QWidget *dono) const {
     dialogo->CampoJuncao1 = antiga.CampoJuncao1;
     dialogo->TabelaJuncao2 = antiga.TabelaJuncao2;
     dialogo->CampoJuncao2 = antiga.CampoJuncao2;
+    dialogo->JuntaPorEmpresa = antiga.JuntaPorEmpresa;
+    dialogo->CondicaoExtra = antiga.CondicaoExtra;
+    dialogo->OrdenarPor = antiga.OrdenarPor;
     dialogo->Label1->setText(titulo);
     dialogo->Prepara();
     return dialogo;

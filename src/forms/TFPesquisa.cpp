@@ -194,7 +194,8 @@ bool TFPesquisaBase::eventFilter(QObject *watched, QEvent *event) {
 TFPesquisa::TFPesquisa(QWidget *parent) : TFPesquisaBase(parent) {}
 
 ConfigPesquisa TFPesquisa::config() const {
-    return {Titulos, Campos, Tabela, TabelaJuncao1, CampoJuncao1, TabelaJuncao2, CampoJuncao2};
+    return {Titulos,       Campos,       Tabela,          TabelaJuncao1, CampoJuncao1,
+            TabelaJuncao2, CampoJuncao2, JuntaPorEmpresa, CondicaoExtra, OrdenarPor};
 }
 
 QString TFPesquisa::montaSql(const QString &texto) const {

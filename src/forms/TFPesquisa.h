@@ -91,6 +91,9 @@ public:
     QString Tabela;
     QString TabelaJuncao1, CampoJuncao1;
     QString TabelaJuncao2, CampoJuncao2;
+    bool JuntaPorEmpresa = false; // the joined tables on the company too
+    QString CondicaoExtra;        // ends with "and "
+    QString OrdenarPor;           // the list's order ("tbordem.idordem")
 
     // Builds the grid and the choices and lists every row the filter allows.
     void Prepara();

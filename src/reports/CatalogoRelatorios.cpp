@@ -16,16 +16,16 @@ const QString kResumoPagto = QStringLiteral("Relatórios > Resumo Pagamento Brut
 // The period, the company filter where the statement has it, and the
 // variant's optional choices.
 std::vector<Filtro> filtrosResumoPagto(int opcao) {
-    std::vector<Filtro> filtros{{QStringLiteral("inicio"), QStringLiteral("pdataini")},
-                                {QStringLiteral("fim"), QStringLiteral("pdatafim")}};
+    std::vector<Filtro> filtros{Filtro::data(QStringLiteral("inicio"), QStringLiteral("pdataini")),
+                                Filtro::data(QStringLiteral("fim"), QStringLiteral("pdatafim"))};
     if (opcao <= 3)
-        filtros.push_back({QStringLiteral("extraEmpresa"), QStringLiteral("pextraempresa")});
+        filtros.push_back(filtroExtraEmpresa());
     const CondicoesResumoPagto c = condicoesResumoPagto(opcao);
     const Filtro opcionais[] = {
-        {QStringLiteral("colaborador"), QStringLiteral("pidcolaborador"), c.colaborador},
-        {QStringLiteral("turma"), QStringLiteral("pidturma"), c.turma},
-        {QStringLiteral("ordem"), QStringLiteral("pidordem"), c.ordem},
-        {QStringLiteral("operacao"), QStringLiteral("pidoperacao"), c.operacao}};
+        Filtro::inteiro(QStringLiteral("colaborador"), QStringLiteral("pidcolaborador"), c.colaborador),
+        Filtro::inteiro(QStringLiteral("turma"), QStringLiteral("pidturma"), c.turma),
+        Filtro::inteiro(QStringLiteral("ordem"), QStringLiteral("pidordem"), c.ordem),
+        Filtro::inteiro(QStringLiteral("operacao"), QStringLiteral("pidoperacao"), c.operacao)};
     for (const Filtro &f : opcionais)
         if (!f.condicao.isEmpty())
             filtros.push_back(f);
@@ -39,24 +39,23 @@ EntradaRelatorio resumoPagto(int opcao, const QString &menu, const Relatorio &de
             .filtros = filtrosResumoPagto(opcao)};
 }
 
-const Filtro *filtroDe(const EntradaRelatorio &entrada, const QString &nome) {
-    for (const Filtro &f : entrada.filtros)
-        if (f.nome == nome)
-            return &f;
-    return nullptr;
-}
-
-void aplicaFiltros(TFormRelatorio &form, const EntradaRelatorio &entrada, const QVariantMap &filtros) {
+// Every value is checked before the form is made: a refused one runs nothing.
+QVariantMap valoresDosFiltros(const EntradaRelatorio &entrada, const QVariantMap &filtros) {
+    QVariantMap valores;
     for (auto it = filtros.cbegin(); it != filtros.cend(); ++it) {
-        const Filtro *f = filtroDe(entrada, it.key());
+        const Filtro *f = entrada.filtro(it.key());
         if (!f)
             throw std::invalid_argument("o relatório " + entrada.classe.toStdString() + " não tem o filtro " +
                                         it.key().toStdString());
-        if (f->condicao.isEmpty())
-            form.QyRelatorio.setParam(f->parametro, it.value());
-        else
-            form.condicao(f->condicao, f->parametro, it.value());
+        valores.insert(f->nome, f->valor(it.value()));
     }
+    return valores;
+}
+
+void aplicaFiltros(TFormRelatorio &form, const EntradaRelatorio &entrada, const QVariantMap &valores) {
+    for (const Filtro &f : entrada.filtros)
+        if (valores.contains(f.nome) || f.tipo == TipoFiltro::Escolha)
+            f.aplica(form, valores.value(f.nome));
 }
 
 void escrevePeriodo(TFormRelatorio &form, const EntradaRelatorio &entrada, const QVariantMap &filtros) {
@@ -75,15 +74,32 @@ EntradaRelatorio producaoTurma(int opcao, const QString &menu, const Relatorio &
     return {.classe = classeProducaoTurma(opcao),
             .menu = QStringLiteral("Relatórios > Produções > Por Turma > ") + menu,
             .definicao = &definicao,
-            .filtros = {{QStringLiteral("inicio"), QStringLiteral("pdataini")},
-                        {QStringLiteral("fim"), QStringLiteral("pdatafim")},
-                        {QStringLiteral("turma"), QStringLiteral("pidturma")}}};
+            .filtros = {Filtro::data(QStringLiteral("inicio"), QStringLiteral("pdataini")),
+                        Filtro::data(QStringLiteral("fim"), QStringLiteral("pdatafim")),
+                        Filtro::inteiro(QStringLiteral("turma"), QStringLiteral("pidturma"))}};
 }
 
 } // namespace
 
-std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados) const {
-    return fabrica ? fabrica(dados) : std::make_unique<TFormRelatorio>(dados, *definicao);
+std::unique_ptr<TFormRelatorio> EntradaRelatorio::cria(TdmDados &dados, const Relatorio *variante) const {
+    const Relatorio &d = variante ? *variante : *definicao;
+    return fabrica ? fabrica(dados, d) : std::make_unique<TFormRelatorio>(dados, d);
+}
+
+const Filtro *EntradaRelatorio::filtro(const QString &nome) const {
+    for (const Filtro &f : filtros)
+        if (f.nome == nome)
+            return &f;
+    return nullptr;
+}
+
+const Relatorio &EntradaRelatorio::definicaoPara(const QVariantMap &valores) const {
+    const Relatorio *escolhida = definicao;
+    for (const Filtro &f : filtros)
+        if (f.tipo == TipoFiltro::Escolha)
+            if (const Relatorio *d = f.opcaoDe(valores.value(f.nome)).definicao)
+                escolhida = d;
+    return *escolhida;
 }
 
 const std::vector<EntradaRelatorio> &catalogoRelatorios() {
@@ -126,11 +142,12 @@ const EntradaRelatorio *entradaRelatorio(const QString &classe) {
 
 std::optional<report::Document> geraRelatorio(TdmDados &dados, const EntradaRelatorio &entrada,
                                               const QVariantMap &filtros) {
-    const std::unique_ptr<TFormRelatorio> form = entrada.cria(dados);
-    aplicaFiltros(*form, entrada, filtros);
+    const QVariantMap valores = valoresDosFiltros(entrada, filtros);
+    const std::unique_ptr<TFormRelatorio> form = entrada.cria(dados, &entrada.definicaoPara(valores));
+    aplicaFiltros(*form, entrada, valores);
     if (!form->abre())
         return std::nullopt;
-    escrevePeriodo(*form, entrada, filtros);
+    escrevePeriodo(*form, entrada, valores);
     return form->QuickRep1.generate();
 }
 

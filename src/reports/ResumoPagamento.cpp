@@ -249,4 +249,13 @@ CondicoesResumoPagto condicoesResumoPagto(int opcao) {
     }
 }
 
+Filtro filtroExtraEmpresa() {
+    return Filtro::escolha(
+        QStringLiteral("extraEmpresa"),
+        {OpcaoFiltro::parametro(QStringLiteral("empresa"), QStringLiteral("Empresa"),
+                                QStringLiteral("pextraempresa"), 0),
+         OpcaoFiltro::parametro(QStringLiteral("extra-empresa"), QStringLiteral("Extra-Empresa"),
+                                QStringLiteral("pextraempresa"), 1)});
+}
+
 } // namespace drav::relatorios

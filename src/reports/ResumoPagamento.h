@@ -8,6 +8,7 @@
 // company's own workers, 1 workers of other companies; variants 0 to 3),
 // and the optional conditions below with their integer parameters.
 
+#include "reports/Filtro.h"
 #include "reports/Relatorio.h"
 
 namespace drav::relatorios {
@@ -30,5 +31,9 @@ struct CondicoesResumoPagto {
     QString operacao;    // :pidoperacao
 };
 CondicoesResumoPagto condicoesResumoPagto(int opcao);
+
+// Variants 0 to 3: the company's own workers ("empresa", the default) or
+// workers of other companies ("extra-empresa"), as `pextraempresa` 0 or 1.
+Filtro filtroExtraEmpresa();
 
 } // namespace drav::relatorios

@@ -24,7 +24,19 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+namespace rel = drav::relatorios;
+
 namespace {
+
+QStringList rotulosDe(const rel::Filtro &escolha) {
+    if (escolha.tipo != rel::TipoFiltro::Escolha)
+        throw std::logic_error("um grupo de opções de um filtro que não é escolha: " +
+                               escolha.nome.toStdString());
+    QStringList rotulos;
+    for (const rel::OpcaoFiltro &o : escolha.opcoes)
+        rotulos << o.rotulo;
+    return rotulos;
+}
 
 // Turns the print button back on when the print ends, however it ends.
 class ReligaAoSair {
@@ -70,8 +82,21 @@ TGrupoSelecao::TGrupoSelecao(const QString &legenda, const QString &todos, QWidg
 }
 
 TGrupoSelecao &TGrupoSelecao::condicao(const QString &fragmento, const QString &parametro) {
-    fragmento_ = fragmento;
-    parametro_ = parametro;
+    if (fragmento.isEmpty())
+        filtro_.reset();
+    else
+        filtro_ = rel::Filtro::inteiro({}, parametro, fragmento);
+    return *this;
+}
+
+TGrupoSelecao &TGrupoSelecao::condicaoPorNome(const QString &fragmento, const QString &parametro) {
+    return condicao(rel::Filtro::texto({}, parametro, fragmento));
+}
+
+TGrupoSelecao &TGrupoSelecao::condicao(const rel::Filtro &filtro) {
+    if (filtro.tipo != rel::TipoFiltro::Texto && filtro.tipo != rel::TipoFiltro::Inteiro)
+        throw std::logic_error("uma seleção filtra por nome ou por código: " + filtro.nome.toStdString());
+    filtro_ = filtro;
     return *this;
 }
 
@@ -92,8 +117,9 @@ TGrupoSelecao &TGrupoSelecao::voltaATodosComDuploClique(bool sim) {
 }
 
 void TGrupoSelecao::aplicaCondicao(TFormRelatorio &relatorio) const {
-    if (!fragmento_.isEmpty() && id_)
-        relatorio.condicao(fragmento_, parametro_, *id_);
+    if (!filtro_ || todos())
+        return;
+    filtro_->aplica(relatorio, filtro_->tipo == rel::TipoFiltro::Texto ? QVariant(nome()) : QVariant(*id_));
 }
 
 TGrupoSelecao &TGrupoSelecao::pesquisaCom(const DescricaoPesquisa &descricao, const QString &colunaId,
@@ -161,6 +187,24 @@ TGrupoOpcoes::TGrupoOpcoes(const QString &legenda, const QStringList &opcoes, Es
         caixa->addWidget(botao);
     }
     setIndice(0);
+}
+
+TGrupoOpcoes::TGrupoOpcoes(const QString &legenda, const rel::Filtro &escolha, Estilo estilo, QWidget *parent)
+    : TGrupoOpcoes(legenda, rotulosDe(escolha), estilo, parent) {
+    escolha_ = escolha;
+    setIndice(escolha.padrao);
+}
+
+const rel::OpcaoFiltro *TGrupoOpcoes::opcao() const {
+    const int i = indice();
+    if (!escolha_ || i < 0 || std::size_t(i) >= escolha_->opcoes.size())
+        return nullptr;
+    return &escolha_->opcoes[std::size_t(i)];
+}
+
+void TGrupoOpcoes::aplica(TFormRelatorio &relatorio) const {
+    if (const rel::OpcaoFiltro *o = opcao(); o && o->aplica)
+        o->aplica(relatorio);
 }
 
 int TGrupoOpcoes::indice() const {
@@ -257,6 +301,14 @@ TGrupoOpcoes *TFormFiltro::adicionaOpcoes(const QString &legenda, const QStringL
     return grupo;
 }
 
+TGrupoOpcoes *TFormFiltro::adicionaOpcoes(const QString &legenda, const rel::Filtro &escolha,
+                                          TGrupoOpcoes::Estilo estilo) {
+    auto *grupo = new TGrupoOpcoes(legenda, escolha, estilo, this);
+    opcoes_.push_back(grupo);
+    corpo_->addWidget(grupo);
+    return grupo;
+}
+
 void TFormFiltro::showEvent(QShowEvent *event) {
     for (TPeriodo *p : periodos_)
         if (p->opcoes().hojeAoMostrar) {
@@ -283,6 +335,8 @@ void TFormFiltro::preparaConsulta(TFormRelatorio &relatorio) {
         p->aplicaParametros(relatorio);
     for (const TGrupoSelecao *s : selecoes_)
         s->aplicaCondicao(relatorio);
+    for (const TGrupoOpcoes *o : opcoes_)
+        o->aplica(relatorio);
 }
 
 void TFormFiltro::preencheRotulos(TFormRelatorio &relatorio) {

@@ -21,6 +21,7 @@
 //         }
 //     };
 
+#include "reports/Filtro.h"
 #include "reports/TFormRelatorio.h"
 
 #include <QDialog>
@@ -75,6 +76,12 @@ public:
     // The statement's condition while a row is chosen; the id goes into
     // `parametro` as an integer. Applied by TFormFiltro::preparaConsulta.
     TGrupoSelecao &condicao(const QString &fragmento, const QString &parametro);
+    // The same with the chosen name as a text parameter (names compared as
+    // text: quotes, "%" and backslashes stay what they are).
+    TGrupoSelecao &condicaoPorNome(const QString &fragmento, const QString &parametro);
+    // The condition of a report's filter, as a batch command line gives it:
+    // a text filter takes the chosen name, a whole-number one the id.
+    TGrupoSelecao &condicao(const drav::relatorios::Filtro &filtro);
     // The visible id box beside the name.
     TGrupoSelecao &mostraId();
     TGrupoSelecao &voltaATodosComDuploClique(bool sim);
@@ -103,23 +110,34 @@ private:
     QString todos_;
     std::optional<qint64> id_;
     Pesquisa pesquisa_;
-    QString fragmento_, parametro_;
+    std::optional<drav::relatorios::Filtro> filtro_;
     bool duploCliqueVoltaATodos_ = true;
 };
 
-// A choice among fixed options: radio buttons or a drop-down list.
+// A choice among fixed options: radio buttons or a drop-down list. Made from
+// a report's choice (Filtro::escolha), it shows the options' texts, starts
+// on the default one and puts the chosen one into the report.
 class TGrupoOpcoes : public QGroupBox {
     Q_OBJECT
 public:
     enum class Estilo { Radio, Lista };
     TGrupoOpcoes(const QString &legenda, const QStringList &opcoes, Estilo estilo, QWidget *parent = nullptr);
+    TGrupoOpcoes(const QString &legenda, const drav::relatorios::Filtro &escolha, Estilo estilo,
+                 QWidget *parent = nullptr);
 
     int indice() const;
     void setIndice(int indice);
     QString texto() const;
+    // Made from a choice: the option shown chosen (null otherwise).
+    const drav::relatorios::OpcaoFiltro *opcao() const;
+    // Made from a choice: the chosen option's step on the report.
+    void aplica(TFormRelatorio &relatorio) const;
 
     QComboBox *lista = nullptr;   // Estilo::Lista
     QList<QRadioButton *> botoes; // Estilo::Radio
+
+private:
+    std::optional<drav::relatorios::Filtro> escolha_;
 };
 
 // Two date pickers under a caption; the labels and the statement's
@@ -178,6 +196,11 @@ protected:
     TGrupoSelecao *adicionaSelecao(const QString &legenda, const QString &todos = QStringLiteral("TODOS"));
     TGrupoOpcoes *adicionaOpcoes(const QString &legenda, const QStringList &opcoes,
                                  TGrupoOpcoes::Estilo estilo = TGrupoOpcoes::Estilo::Radio);
+    // A report's choice among fixed values (the catalogue's Filtro::escolha):
+    // its options' texts, its default, and the chosen option applied by
+    // preparaConsulta, so the dialog and a batch command line print alike.
+    TGrupoOpcoes *adicionaOpcoes(const QString &legenda, const drav::relatorios::Filtro &escolha,
+                                 TGrupoOpcoes::Estilo estilo = TGrupoOpcoes::Estilo::Radio);
     // Where concrete dialogs put their other groups (radio groups, ...).
     QVBoxLayout *corpo() const { return corpo_; }
 
@@ -186,8 +209,9 @@ protected:
     // A new report form for this print (by OpcaoRelatorio or an option).
     virtual std::unique_ptr<TFormRelatorio> criaRelatorio() = 0;
     // Parameters and conditions. By default every period goes into its
-    // parameters when the statement has them, and every selection group with
-    // a condition adds it while a row is chosen.
+    // parameters when the statement has them, every selection group with
+    // a condition adds it while a row is chosen, and every option group made
+    // from a report's choice applies the chosen option.
     virtual void preparaConsulta(TFormRelatorio &relatorio);
     virtual QString mensagemVazia(const TFormRelatorio &relatorio) const { return relatorio.mensagemVazia(); }
     // Labels that depend on the choices; by default the period line.
@@ -203,4 +227,5 @@ private:
     QVBoxLayout *corpo_;
     std::vector<TPeriodo *> periodos_;
     std::vector<TGrupoSelecao *> selecoes_;
+    std::vector<TGrupoOpcoes *> opcoes_;
 };

@@ -398,9 +398,16 @@ void TFormRelatorio::condicao(const QString &fragmento, const QString &parametro
     condicoes_.push_back({fragmento, parametro, valor});
 }
 
+void TFormRelatorio::ordenacao(const QString &fim) {
+    if (sql_.isEmpty())
+        throw std::logic_error("ordenação num relatório sem instrução na definição");
+    fim_ = fim;
+    fimTrocado_ = true;
+}
+
 bool TFormRelatorio::abre() {
     QyRelatorio.close();
-    if (!condicoes_.empty()) {
+    if (!condicoes_.empty() || fimTrocado_) {
         QString texto = sql_;
         for (const Condicao &c : condicoes_)
             texto += c.fragmento;

@@ -74,6 +74,8 @@ public:
     // definition's statement and its closing clause, `valor` into its
     // parameter. Values always reach the server as parameters.
     void condicao(const QString &fragmento, const QString &parametro, const QVariant &valor);
+    // The statement's closing grouping and ordering in place of the definition's.
+    void ordenacao(const QString &fim);
 
     // Writes the statement with its conditions, fills the session parameters
     // it names (`pidempresa` with the current company, `pidsafra` with the
@@ -112,6 +114,7 @@ private:
     QString vazio_;
     QString sql_, fim_;
     std::vector<Condicao> condicoes_;
+    bool fimTrocado_ = false;
     drav::report::DatasetSource fonte_;
     std::deque<std::unique_ptr<ConsultaLinha>> consultas_;
     std::map<QString, drav::report::Element *> porLegenda_; // detail values by their column's caption

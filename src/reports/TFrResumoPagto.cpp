@@ -51,8 +51,7 @@ TFrResumoPagto::TFrResumoPagto(TdmDados &dados, QWidget *dono)
                                QStringLiteral("nome"));
     gbTurma = adicionaSelecao(QStringLiteral("Selecione a Turma"));
     gbTurma->pesquisaCom(pesquisaTurmas(), QStringLiteral("idturma"), QStringLiteral("nome")).mostraId();
-    rgFiltro = adicionaOpcoes(QStringLiteral("Filtrar por"),
-                              {QStringLiteral("Empresa"), QStringLiteral("Extra-Empresa")});
+    rgFiltro = adicionaOpcoes(QStringLiteral("Filtrar por"), drav::relatorios::filtroExtraEmpresa());
     gbOS = adicionaSelecao(QStringLiteral("Selecione a OS"), QStringLiteral("TODAS"));
     gbOS->pesquisaCom(pesquisaOrdens(), QStringLiteral("idordem"), QStringLiteral("idordem"));
     // The operation box opens on "TODOS" but a double-click brings it back to "TODAS".
@@ -87,7 +86,8 @@ std::unique_ptr<TFormRelatorio> TFrResumoPagto::criaRelatorio() {
     return entrada->cria(dados());
 }
 
-// Only the variant's own choices reach its statement, each as an integer.
+// Only the variant's own choices reach its statement, each as an integer;
+// the company filter goes where the variant's statement has it.
 void TFrResumoPagto::preparaConsulta(TFormRelatorio &relatorio) {
     const auto condicoes = drav::relatorios::condicoesResumoPagto(dados().OpcaoRelatorio);
     gbColaborador->condicao(condicoes.colaborador, QStringLiteral("pidcolaborador"));
@@ -95,6 +95,4 @@ void TFrResumoPagto::preparaConsulta(TFormRelatorio &relatorio) {
     gbOS->condicao(condicoes.ordem, QStringLiteral("pidordem"));
     BoxOperacao->condicao(condicoes.operacao, QStringLiteral("pidoperacao"));
     TFormFiltro::preparaConsulta(relatorio);
-    if (drav::ds::Parameter *p = relatorio.QyRelatorio.findParam(QStringLiteral("pextraempresa")))
-        p->setAsInteger(rgFiltro->indice());
 }

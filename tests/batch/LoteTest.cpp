@@ -160,11 +160,12 @@ TEST_F(LoteRelatorios, TheListNamesEveryReportOfTheCatalogue) {
 }
 
 // Values for the filters a report needs, by name: June's period, the
-// company's own workers and team 3. Optional choices stay at "all".
+// company's own workers and team 3. Optional choices stay at "all", choices
+// among fixed values at their default.
 QStringList filtrosDeTeste(const relatorios::EntradaRelatorio &r) {
     QStringList args;
     for (const relatorios::Filtro &f : r.filtros) {
-        if (!f.condicao.isEmpty())
+        if (!f.obrigatorio())
             continue;
         args << QStringLiteral("--") + f.nome;
         if (f.nome == u"inicio")
@@ -172,7 +173,7 @@ QStringList filtrosDeTeste(const relatorios::EntradaRelatorio &r) {
         else if (f.nome == u"fim")
             args << QStringLiteral("30/06/2010");
         else if (f.nome == u"extraEmpresa")
-            args << QStringLiteral("0");
+            args << QStringLiteral("empresa");
         else
             args << QStringLiteral("3");
     }
@@ -191,7 +192,74 @@ TEST_F(LoteRelatorios, EveryReportOfTheCataloguePrintsToPdfByName) {
         ASSERT_EQ(e.saida, lote::Feito) << texto(e);
         EXPECT_TRUE(conteudo(pdf).startsWith("%PDF")) << pdf.toStdString();
         EXPECT_TRUE(e.resumo.contains(pdf)) << texto(e);
+        // Every variant of every choice among fixed values prints too.
+        for (const relatorios::Filtro &f : r.filtros)
+            for (const relatorios::OpcaoFiltro &o : f.opcoes) {
+                SCOPED_TRACE((f.nome + u' ' + o.nome).toStdString());
+                QFile::remove(pdf);
+                const Execucao v = lote(QStringList{"--empresa", "1", "relatorio", r.classe, "--pdf", pdf,
+                                                    "--" + f.nome, o.nome} +
+                                        filtrosDeTeste(r));
+                EXPECT_TRUE(v.saida == lote::Feito || (v.saida == lote::Recusado && !QFileInfo::exists(pdf)))
+                    << texto(v);
+            }
     }
+}
+
+TEST_F(LoteRelatorios, TheListGivesEachFiltersKindAndChoices) {
+    const Execucao e = lote({"relatorios"});
+    ASSERT_EQ(e.saida, lote::Feito) << texto(e);
+    const QString analitico =
+        e.resumo.split(u'\n').filter(QStringLiteral("TFrResumoPgtoAnaliticoq")).value(0);
+    EXPECT_TRUE(analitico.endsWith(QStringLiteral(
+        "\t--inicio dd/mm/aaaa --fim dd/mm/aaaa [--extraEmpresa empresa|extra-empresa (padrão: empresa)] "
+        "[--colaborador N]")))
+        << analitico.toStdString();
+}
+
+// Text where a date or a number belongs never reaches the server as text:
+// refused with the filter's name, exit 1, no PDF, before the database is
+// reached (this settings file names a server nobody listens on).
+TEST_F(LoteRelatorios, AValueOfTheWrongKindIsRefusedBeforeAnythingRuns) {
+    const QString pdf = QDir(pasta.path()).filePath(QStringLiteral("r.pdf"));
+    const QString semServidor = QDir(pasta.path()).filePath(QStringLiteral("fora.ini"));
+    {
+        IniFile ini(semServidor);
+        gravaBdados(ini,
+                    {QStringLiteral("127.0.0.1"), QStringLiteral("nada"), QStringLiteral("root"),
+                     QStringLiteral("x"), QStringLiteral("1")},
+                    1);
+    }
+    const QStringList analitico{
+        "--ini", semServidor, "--empresa", "1", "relatorio", "TFrResumoPgtoAnaliticoq", "--pdf", pdf};
+    struct Caso {
+        QStringList filtros;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {{"--inicio", "01/03/2025' or '1'='1", "--fim", "31/03/2025"},
+         QStringLiteral("'01/03/2025' or '1'='1' não é uma data válida para --inicio (dd/mm/aaaa).")},
+        {{"--inicio", "01/03/2025", "--fim", "31/03/2025", "--colaborador", "10 or 1=1"},
+         QStringLiteral("'10 or 1=1' não é um número inteiro para --colaborador.")},
+        {{"--inicio", "01/02/2024", "--fim", "30/02/2024"},
+         QStringLiteral("'30/02/2024' não é uma data válida para --fim (dd/mm/aaaa).")},
+        {{"--inicio", "01/03/2025", "--fim", "31/03/2025", "--extraEmpresa", "1"},
+         QStringLiteral("'1' não é uma opção de --extraEmpresa: use empresa, extra-empresa.")},
+        {{"--inicio", "01/03/2025", "--fim", "31/03/2025", "--colaborador", "1", "--colaborador", "2"},
+         QStringLiteral("Informe --colaborador uma vez só.")},
+        {{"--fim", "31/03/2025"},
+         QStringLiteral("O relatório TFrResumoPgtoAnaliticoq pede --inicio dd/mm/aaaa.")},
+    };
+    for (const Caso &caso : casos) {
+        SCOPED_TRACE(caso.mensagem.toStdString());
+        const Execucao e = lote(analitico + caso.filtros);
+        EXPECT_EQ(e.saida, lote::Recusado) << texto(e);
+        EXPECT_EQ(e.mensagens.trimmed(), caso.mensagem) << texto(e);
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    // The same values, well formed, do reach the database (and fail there).
+    const Execucao bem = lote(analitico + QStringList{"--inicio", "01/03/2025", "--fim", "31/03/2025"});
+    EXPECT_EQ(bem.saida, lote::FalhaBanco) << texto(bem);
 }
 
 TEST_F(LoteRelatorios, RefusedReportsWriteNoPdf) {

@@ -151,6 +151,17 @@ TEST(SqlPesquisa, StatementsOfTheCallers) {
          "tboperacao.idoperacao = tbordem.idoperacao INNER JOIN tbgleba ON tbgleba.idgleba = tbordem.idgleba "
          "WHERE tbordem.idempresa = 3 AND tbordem.idordem LIKE 'AB%' group by idordem,tboperacao.nomeoperacao,"
          "tbgleba.nomegleba"},
+        {"orders above 0 joined on the company, in number order",
+         {{"Código", "Nome da Operação", "Nome da Gleba"},
+          {"tbordem.idordem", "tboperacao.nomeoperacao", "tbgleba.nomegleba"},
+          "tbordem", "tboperacao", "idoperacao", "tbgleba", "idgleba", true, "tbordem.idordem > 0 and ",
+          "tbordem.idordem"},
+         0,
+         "SELECT tbordem.idordem,tboperacao.nomeoperacao,tbgleba.nomegleba FROM tbordem INNER JOIN tboperacao ON "
+         "tboperacao.idoperacao = tbordem.idoperacao and tboperacao.idempresa = tbordem.idempresa INNER JOIN "
+         "tbgleba ON tbgleba.idgleba = tbordem.idgleba and tbgleba.idempresa = tbordem.idempresa WHERE "
+         "tbordem.idempresa = 3 AND tbordem.idordem > 0 and tbordem.idordem LIKE 'AB%' group by "
+         "tbordem.idordem,tboperacao.nomeoperacao,tbgleba.nomegleba order by tbordem.idordem"},
         {"a qualified key entry stands as it is",
          {{"Ordem", "Operação"}, {"idordem", "tboperacao.nomeoperacao"}, "tbordem", "tboperacao", "idoperacao"}, 1,
          "SELECT idordem,tboperacao.nomeoperacao FROM tbordem INNER JOIN tboperacao ON tboperacao.idoperacao = "

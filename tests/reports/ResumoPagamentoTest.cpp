@@ -79,7 +79,8 @@ protected:
         filtros[QStringLiteral("inicio")] = QDate(2009, 6, 1);
         filtros[QStringLiteral("fim")] = QDate(2009, 6, 30);
         if (variante <= PorTurma)
-            filtros[QStringLiteral("extraEmpresa")] = extraEmpresa;
+            filtros[QStringLiteral("extraEmpresa")] =
+                extraEmpresa ? QStringLiteral("extra-empresa") : QStringLiteral("empresa");
         std::optional<Document> doc = rel::geraRelatorio(*dm, entrada, filtros);
         EXPECT_TRUE(doc.has_value());
         return doc ? std::move(*doc) : Document{};
