@@ -50,8 +50,9 @@ void Dataset::writeExplicit(Write kind, const std::vector<QVariant> &values, con
     db::Params params;
     params.reserve(fields_.size() * 2);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        params.push_back({fields_[i]->fieldName(), values[i]});
-        params.push_back({QStringLiteral("OLD_") + fields_[i]->fieldName(), old[i]});
+        const bool secret = fields_[i]->isSecret();
+        params.push_back({fields_[i]->fieldName(), values[i], secret});
+        params.push_back({QStringLiteral("OLD_") + fields_[i]->fieldName(), old[i], secret});
     }
     conn_->execute(sql, params);
     if (kind != Write::Insert && conn_->lastMatchedRows() == 0)
@@ -95,7 +96,7 @@ void Dataset::writeGenerated(Write kind, const std::vector<QVariant> &values, co
         const QString mark = QStringLiteral("v%1").arg(params.size());
         columns << quoted(f->column().orgName);
         marks << u':' + mark;
-        params.push_back({mark, values[i]});
+        params.push_back({mark, values[i], f->isSecret()});
     }
     if (kind == Write::Insert) {
         conn_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
@@ -114,7 +115,7 @@ void Dataset::writeGenerated(Write kind, const std::vector<QVariant> &values, co
             throw DatasetError(QStringLiteral("A chave %1 de %2 não está entre os campos").arg(key, table));
         const QString mark = QStringLiteral("k%1").arg(params.size());
         where << quoted(key) + QStringLiteral(" = :") + mark;
-        params.push_back({mark, old[std::size_t((*it)->index())]});
+        params.push_back({mark, old[std::size_t((*it)->index())], (*it)->isSecret()});
     }
     QString sql;
     if (kind == Write::Modify) {
