@@ -544,12 +544,12 @@ void Connection::appendLiteral(QByteArray &utf8, const QVariant &value) const {
 
 QString plainLiteral(const QVariant &value) { return literalOf(nullptr, value); }
 
-QString identificador(const QString &nome) {
-    return u'`' + QString(nome).replace(u'`', QStringLiteral("``")) + u'`';
-}
-
 void appendPlainLiteral(QByteArray &utf8, const QVariant &value) {
     appendLiteralOf(utf8, nullptr, value);
+}
+
+QString identificador(const QString &nome) {
+    return u'`' + QString(nome).replace(u'`', QStringLiteral("``")) + u'`';
 }
 
 void scanParameters(const QString &sql, const std::function<void(QStringView)> &text,
@@ -597,22 +597,14 @@ QStringList parameterNames(const QString &sql) {
 }
 
 QString Connection::bind(const QString &sql, const Params &params) const {
-    QString out;
-    out.reserve(sql.size() + 32);
-    scanParameters(
-        sql, [&out](QStringView chunk) { out += chunk; },
-        [&](const QString &name) {
-            const auto found = std::find_if(params.begin(), params.end(), [&name](const Param &p) {
-                return p.name.compare(name, Qt::CaseInsensitive) == 0;
-            });
-            if (found == params.end())
-                throw DbError(0, QStringLiteral("Parameter '%1' not found").arg(name), QStringLiteral("HY000"));
-            out += literal(found->value);
-        });
-    return out;
+    return bindAs(sql, params, false);
 }
 
 QString Connection::bindMasked(const QString &sql, const Params &params) const {
+    return bindAs(sql, params, true);
+}
+
+QString Connection::bindAs(const QString &sql, const Params &params, bool maskSecrets) const {
     QString out;
     out.reserve(sql.size() + 32);
     scanParameters(
@@ -624,7 +616,7 @@ QString Connection::bindMasked(const QString &sql, const Params &params) const {
             if (found == params.end())
                 throw DbError(0, QStringLiteral("Parameter '%1' not found").arg(name),
                               QStringLiteral("HY000"));
-            out += found->secret ? QStringLiteral("'***'") : literal(found->value);
+            out += maskSecrets && found->secret ? QStringLiteral("'***'") : literal(found->value);
         });
     return out;
 }

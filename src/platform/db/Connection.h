@@ -129,6 +129,7 @@ public:
 private:
     void ensureConnected() const;
     QByteArray bound(const QString &sql, const Params &params);
+    QString bindAs(const QString &sql, const Params &params, bool maskSecrets) const;
     void open(const char *charset);
     void prepareSession();
     void run(const QByteArray &sql);
