@@ -3,6 +3,7 @@
 #include "data/TdmDados.h"
 #include "forms/PainelCabecalho.h"
 #include "platform/shell/Application.h"
+#include "reports/CursorOcupado.h"
 #include "utilities/BackupBanco.h"
 
 #include <QApplication>
@@ -25,15 +26,6 @@ using drav::utilitarios::BackupBanco;
 using drav::utilitarios::ErroBackup;
 
 namespace {
-
-// The hourglass while the dump tool runs; the window is not repainted meanwhile.
-class Ampulheta {
-public:
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
-};
 
 QHBoxLayout *linhaCom(QWidget *a, QWidget *b = nullptr) {
     auto *linha = new QHBoxLayout;
@@ -265,7 +257,8 @@ void TfmBackup::btBackupClick() {
     lbStatus->repaint();
     QString falha;
     {
-        Ampulheta ampulheta;
+        // The hourglass while the tool runs; the window is not repainted meanwhile.
+        CursorOcupado ampulheta;
         try {
             BackupBanco(conexaoDoBackup(), dados_.PastaPrograma)
                 .grava(QDir::fromNativeSeparators(edSalvar->text()));

@@ -28,9 +28,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        conn().execute(QStringLiteral("CREATE TABLE tbusuario (IDUSUARIO varchar(10), SENHA varchar(40), "
-                                      "nomeusuario varchar(40)) DEFAULT CHARSET=latin1"));
-        conn().execute(QStringLiteral("INSERT INTO tbusuario VALUES ('DRAVOLTA', 'QWEMBRXT', 'DRAVOLTA')"));
+        criaUsuarios(conn());
     }
     QString programa() const { return pasta.path() + u'/'; }
     BackupBanco backup(const db::ConnectParams &conexao) const { return BackupBanco(conexao, programa()); }
@@ -38,9 +36,6 @@ protected:
     // The files a folder holds, hidden ones included.
     static QStringList arquivos(const QString &pasta) {
         return QDir(pasta).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
-    static bool completo(const QString &arquivo) {
-        return conteudo(arquivo).trimmed().split('\n').last().startsWith("-- Dump completed");
     }
 
     QTemporaryDir pasta; // the program folder
@@ -183,7 +178,7 @@ TEST_F(BackupTest, TheRealToolLogsInWithAnAwkwardPasswordAndNeedsNoTableLocks) {
     const QString arquivo = pasta.filePath(QStringLiteral("copia.txt"));
     backup(conexao).grava(arquivo);
 
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_TRUE(
         conteudo(arquivo).contains("INSERT INTO `tbusuario` (`IDUSUARIO`, `SENHA`, `nomeusuario`) VALUES"));
 }
@@ -212,7 +207,7 @@ TEST_F(BackupTest, TheToolGetsTheCredentialsInAPrivateOptionFileOnly) {
     const QByteArray ambiente = conteudo(registro.filePath(QStringLiteral("ambiente")));
     EXPECT_FALSE(ambiente.contains("MYSQL_PWD"));
     EXPECT_FALSE(ambiente.contains("s3gr3do"));
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_EQ(arquivos(pasta.path()), (QStringList{"copia.txt", "mariadb-dump"}));
 }
 
@@ -277,7 +272,7 @@ TEST_F(BackupTest, FolderNamesAShellWouldRunAreJustNames) {
         const QString arquivo =
             QDir(dir).filePath(BackupBanco::nomeArquivo(database->name(), QDateTime::currentDateTime()));
         backup().grava(arquivo);
-        EXPECT_TRUE(completo(arquivo)) << nome.toStdString();
+        EXPECT_TRUE(dumpCompleto(arquivo)) << nome.toStdString();
     }
     QDirIterator todos(raiz.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     int contados = 0;
@@ -323,7 +318,7 @@ TEST_F(BackupTest, DatabaseNamesWithQuotesSlashesAndDashes) {
             ADD_FAILURE() << nome.toStdString() << ": " << e.what();
         }
         admin.execute(QStringLiteral("DROP DATABASE ") + db::identificador(nome));
-        EXPECT_TRUE(completo(arquivo)) << nome.toStdString();
+        EXPECT_TRUE(dumpCompleto(arquivo)) << nome.toStdString();
         EXPECT_TRUE(conteudo(arquivo).contains("USE " + db::identificador(nome).toUtf8()))
             << nome.toStdString();
     }
@@ -350,7 +345,7 @@ TEST_F(BackupTest, ASecondBackupOfTheSameNameReplacesTheFirst) {
     backup().grava(arquivo);
     conn().execute(QStringLiteral("INSERT INTO tbusuario VALUES ('SEGUNDO', 'X', 'DEPOIS')"));
     backup().grava(arquivo);
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_TRUE(conteudo(arquivo).contains("'SEGUNDO'"));
     EXPECT_EQ(arquivos(pasta.path()), QStringList{"tolvera_2403151742.txt"});
 }

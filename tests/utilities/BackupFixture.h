@@ -20,6 +20,19 @@ inline QByteArray conteudo(const QString &caminho) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Whether `arquivo` ends as a complete dump does.
+inline bool dumpCompleto(const QString &arquivo) {
+    return conteudo(arquivo).trimmed().split('\n').last().startsWith("-- Dump completed");
+}
+
+// A small table to dump: tbusuario with one user, 'ANA DA SILVA'.
+inline void criaUsuarios(db::Connection &conexao) {
+    conexao.execute(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS tbusuario (IDUSUARIO varchar(10), SENHA varchar(40), "
+                       "nomeusuario varchar(40)) DEFAULT CHARSET=latin1"));
+    conexao.execute(QStringLiteral("INSERT INTO tbusuario VALUES ('ANA', 'X', 'ANA DA SILVA')"));
+}
+
 inline void escreve(const QString &caminho, const QByteArray &texto) {
     QFile f(caminho);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << caminho.toStdString();

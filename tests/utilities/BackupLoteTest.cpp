@@ -19,9 +19,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        conn().execute(QStringLiteral("CREATE TABLE tbusuario (IDUSUARIO varchar(10), SENHA varchar(40), "
-                                      "nomeusuario varchar(40)) DEFAULT CHARSET=latin1"));
-        conn().execute(QStringLiteral("INSERT INTO tbusuario VALUES ('ANA', 'X', 'ANA DA SILVA')"));
+        criaUsuarios(conn());
         ini = gravaIni(configuracao.path(), database->name());
     }
     Execucao lote(const QStringList &argumentos) {
@@ -31,9 +29,6 @@ protected:
     static QString gravado(const Execucao &e) {
         const QString prefixo = QStringLiteral("Backup gravado: ");
         return e.resumo.startsWith(prefixo) ? e.resumo.mid(prefixo.size()).trimmed() : QString();
-    }
-    static bool completo(const QString &arquivo) {
-        return conteudo(arquivo).trimmed().split('\n').last().startsWith("-- Dump completed");
     }
 
     QTemporaryDir configuracao, raiz;
@@ -50,18 +45,22 @@ TEST_F(BackupLote, WritesTheDatabaseOfTheSettingsIntoBackupAndPrintsTheFile) {
     const QString arquivo = gravado(e);
     EXPECT_EQ(QFileInfo(arquivo).absolutePath(), QDir(programa + QStringLiteral("Backup")).absolutePath());
     EXPECT_TRUE(QFileInfo(arquivo).fileName().startsWith(database->name() + u'_')) << arquivo.toStdString();
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_TRUE(conteudo(arquivo).contains("'ANA DA SILVA'"));
 }
 
+// A folder name a shell would act on is just a folder.
 TEST_F(BackupLote, IntoAnotherFolder) {
     QTemporaryDir outra;
-    const Execucao e = lote({"backup", "--pasta", outra.path()});
+    const QString pasta = outra.filePath(QStringLiteral("a&b;$(touch X) \"c\"|d"));
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const Execucao e = lote({"backup", "--pasta", pasta});
 
     ASSERT_EQ(e.saida, lote::Feito) << texto(e);
-    EXPECT_EQ(QFileInfo(gravado(e)).absolutePath(), outra.path());
-    EXPECT_TRUE(completo(gravado(e)));
+    EXPECT_EQ(QFileInfo(gravado(e)).absolutePath(), pasta);
+    EXPECT_TRUE(dumpCompleto(gravado(e)));
     EXPECT_FALSE(QFileInfo::exists(programa)) << "nothing in the program folder";
+    EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("X"))));
 }
 
 TEST_F(BackupLote, RefusedOptionsAndFoldersWriteNothing) {
@@ -136,6 +135,17 @@ TEST_F(BackupLote, AFailedDumpIsReportedWithTheToolsText) {
                              "'x'@'localhost'\n"));
     EXPECT_EQ(e.resumo, QString());
     EXPECT_EQ(QDir(programa + QStringLiteral("Backup")).entryList(QDir::Files | QDir::Hidden), QStringList());
+    // The tool of the program folder, given the settings' database and its
+    // credentials in a private option file only.
+    const QStringList argumentos =
+        QString::fromUtf8(conteudo(registro.filePath(QStringLiteral("argumentos"))))
+            .split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(argumentos.size(), 8);
+    EXPECT_TRUE(argumentos.first().startsWith(QStringLiteral("--defaults-file=")));
+    EXPECT_EQ(argumentos.last(), database->name());
+    EXPECT_EQ(conteudo(registro.filePath(QStringLiteral("modo"))).trimmed(), "600");
+    EXPECT_TRUE(conteudo(registro.filePath(QStringLiteral("opcoes")))
+                    .contains("port=" + QByteArray::number(serverParams().port) + "\n"));
 }
 
 TEST_F(BackupLote, TheHelpNamesTheCommand) {

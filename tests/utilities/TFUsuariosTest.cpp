@@ -100,6 +100,18 @@ protected:
             }
         }
     }
+    // The program connected with an account of every right on the test's
+    // database but the right to grant, and `outros` besides.
+    void conectaComContaLimitada(const QString &prefixo, const QStringList &outros = {}) {
+        const QString limitada = contas.unico(prefixo);
+        contas.cria(limitada, QStringLiteral("limitada"),
+                    QStringList{QStringLiteral("ALL ON %1.*").arg(db::identificador(database->name()))} +
+                        outros);
+        db::ConnectParams p = database->params();
+        p.user = limitada;
+        p.password = QStringLiteral("limitada");
+        dm->ConexaoBD.connect(p);
+    }
     // The messages shown since the test started.
     static QStringList mensagens() { return dialogs().messages(); }
 
@@ -309,17 +321,33 @@ TEST_F(UsuariosTest, ARowRefusedAfterTheGrantsLeavesNoAccount) {
     }
 }
 
+// Saved again, the row refused: the accounts that existed stay, with the new
+// password, and the user is told so.
+TEST_F(UsuariosTest, ARefusedRowOfAnExistingLoginSaysThePasswordChanged) {
+    const QString login = contas.unico(QStringLiteral("RX"));
+    abre();
+    inclui(login, QStringLiteral("PRIMEIRA"), QStringLiteral("PRIMEIRA VEZ"));
+    dialogs().answer(dlg::Ok).answer(dlg::Ok);
+    inclui(login, QStringLiteral("SEGUNDA"), QStringLiteral("SEGUNDA 😀"));
+
+    ASSERT_EQ(mensagens().size(), 2);
+    EXPECT_TRUE(mensagens().first().startsWith(QStringLiteral("Erro no banco de dados: 1366")));
+    EXPECT_EQ(mensagens().last(),
+              QStringLiteral("A conta ") + login +
+                  QStringLiteral(", que já existia no servidor, ficou com a nova senha: a senha "
+                                 "anterior não foi restaurada."));
+    EXPECT_EQ(contas.hosts(login), (QStringList{"%", "localhost"}));
+    EXPECT_TRUE(entra(login, QStringLiteral("SEGUNDA")));
+    EXPECT_EQ(linhas(login), 1);
+    EXPECT_TRUE(inserindo());
+    form->ActCancelar->trigger();
+    semTransacao();
+}
+
 // The program connected with an account that may not grant: the server's
 // refusal is shown, and nothing is stored.
 TEST_F(UsuariosTest, WithoutTheRightToGrantNothingIsMade) {
-    const QString limitada = contas.unico(QStringLiteral("bkl"));
-    contas.cria(limitada, QStringLiteral("limitada"),
-                {QStringLiteral("ALL ON %1.*").arg(db::identificador(database->name())),
-                 QStringLiteral("SELECT ON mysql.user")});
-    db::ConnectParams p = database->params();
-    p.user = limitada;
-    p.password = QStringLiteral("limitada");
-    dm->ConexaoBD.connect(p);
+    conectaComContaLimitada(QStringLiteral("bkl"), {QStringLiteral("SELECT ON mysql.user")});
     const QString login = contas.unico(QStringLiteral("NG"));
     abre();
     dialogs().answer(dlg::Ok);
@@ -341,13 +369,7 @@ TEST_F(UsuariosTest, WithoutTheRightToGrantNothingIsMade) {
 // Without the list of accounts, a login that may already be a server
 // account is refused; a user of the system may still be given a password.
 TEST_F(UsuariosTest, WithoutTheListOfAccountsOnlyUsersOfTheSystemAreTried) {
-    const QString limitada = contas.unico(QStringLiteral("bku"));
-    contas.cria(limitada, QStringLiteral("limitada"),
-                {QStringLiteral("ALL ON %1.*").arg(db::identificador(database->name()))});
-    db::ConnectParams p = database->params();
-    p.user = limitada;
-    p.password = QStringLiteral("limitada");
-    dm->ConexaoBD.connect(p);
+    conectaComContaLimitada(QStringLiteral("bku"));
     const QString login = contas.unico(QStringLiteral("NU"));
     abre();
     dialogs().answer(dlg::Ok);
@@ -361,6 +383,21 @@ TEST_F(UsuariosTest, WithoutTheListOfAccountsOnlyUsersOfTheSystemAreTried) {
                        "(mysql.user)."));
     EXPECT_EQ(foco(), static_cast<QWidget *>(form->DBEdit1));
     EXPECT_EQ(contas.hosts(login), QStringList());
+    form->ActCancelar->trigger();
+    semTransacao();
+
+    // A user of the system gets as far as the account statement, which this
+    // account may not run.
+    conn().execute(QStringLiteral("INSERT INTO tbusuario VALUES (:l, 'x', 'JA CADASTRADO')"),
+                   {{QStringLiteral("l"), login}});
+    dialogs().reset();
+    dialogs().answer(dlg::Ok);
+    inclui(login, QStringLiteral("nova"), QStringLiteral("DE NOVO"));
+    ASSERT_EQ(mensagens().size(), 1);
+    EXPECT_TRUE(mensagens().first().startsWith(QStringLiteral("Erro Ao Criar O Usuario !!")))
+        << mensagens().first().toStdString();
+    EXPECT_EQ(contas.hosts(login), QStringList());
+    EXPECT_EQ(linhas(login), 1);
     form->ActCancelar->trigger();
     semTransacao();
 }

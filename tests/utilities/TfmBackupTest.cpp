@@ -32,7 +32,7 @@ protected:
         DataModuleTest::SetUp();
         if (IsSkipped())
             return;
-        conn().execute(QStringLiteral("INSERT INTO tbusuario VALUES ('ANA', 'X', 'ANA DA SILVA')"));
+        criaUsuarios(conn());
         configura(serverParams().host);
     }
     // The settings in force: the test's database on the test server, at `host`.
@@ -72,9 +72,6 @@ protected:
         EXPECT_EQ(m.text, texto);
         EXPECT_EQ(m.icon, icone);
     }
-    static bool completo(const QString &arquivo) {
-        return conteudo(arquivo).trimmed().split('\n').last().startsWith("-- Dump completed");
-    }
 };
 
 TEST_F(TfmBackupTest, ProposesADatedFileOfTheDatabaseInForce) {
@@ -101,7 +98,7 @@ TEST_F(TfmBackupTest, ProposesADatedFileOfTheDatabaseInForce) {
     esperaMensagem(QStringLiteral("Aviso"), QStringLiteral("Backup realizado com sucesso"),
                    dlg::Icon::Information);
     const QString arquivo = form->edSalvar->text();
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_TRUE(conteudo(arquivo).contains("USE `" + database->name().toUtf8() + "`"));
     EXPECT_TRUE(conteudo(arquivo).contains("'ANA DA SILVA'"));
     EXPECT_TRUE(form->btBackup->isEnabled());
@@ -170,7 +167,7 @@ TEST_F(TfmBackupTest, AChosenFolderWithShellCharactersIsJustAFolder) {
 
     esperaMensagem(QStringLiteral("Aviso"), QStringLiteral("Backup realizado com sucesso"),
                    dlg::Icon::Information);
-    EXPECT_TRUE(completo(arquivo));
+    EXPECT_TRUE(dumpCompleto(arquivo));
     EXPECT_FALSE(QFileInfo::exists(QDir::current().filePath(QStringLiteral("X"))));
 }
 
