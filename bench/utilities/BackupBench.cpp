@@ -3,7 +3,7 @@
 // checked, the tool run with its option file, the dump checked and renamed
 // into place -- against the bare tool writing the same database into a file
 // (`mariadb-dump --defaults-file=F -B -c DB > file`). The two alternate, each
-// DRAV_BENCH_ROUNDS times (3); prints the median of each and the ratio; the
+// DRAV_BENCH_ROUNDS times (7); prints the median of each and the ratio; the
 // target is at most 1.10. The server comes from DRAV_TEST_HOST/PORT/USER/
 // PASSWORD; the farm goes into a database of the benchmark's own, dropped
 // at the end.
@@ -37,7 +37,7 @@ using drav::utilitarios::BackupBanco;
 const qint64 kRows =
     qEnvironmentVariableIsSet("DRAV_BENCH_ROWS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROWS") : 1000000;
 const int kRounds =
-    qEnvironmentVariableIsSet("DRAV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROUNDS") : 3;
+    qEnvironmentVariableIsSet("DRAV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("DRAV_BENCH_ROUNDS") : 7;
 const QString kDatabase = QStringLiteral("drav_bench_backup");
 
 double median(std::vector<double> v) {
