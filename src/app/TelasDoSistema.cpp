@@ -29,6 +29,8 @@
 #include "reports/Listagem.h"
 #include "reports/TFrProducao.h"
 #include "reports/TFrResumoPagto.h"
+#include "utilities/TFUsuarios.h"
+#include "utilities/TfmBackup.h"
 
 #include <QDialog>
 
@@ -82,4 +84,8 @@ void registraTelasDoSistema() {
                           [](QWidget *dono) { return std::make_unique<TFEvento>(dono); });
     catalogo.registraForm(QStringLiteral("TFExporta"),
                           [](QWidget *dono) { return std::make_unique<TFExporta>(dono); });
+    catalogo.registraForm(QStringLiteral("TfmBackup"),
+                          [](QWidget *dono) { return std::make_unique<TfmBackup>(*dmDados, dono); });
+    catalogo.registraForm(QStringLiteral("TFUsuarios"),
+                          [](QWidget *dono) { return std::make_unique<TFUsuarios>(dono); });
 }

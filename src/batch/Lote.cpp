@@ -12,6 +12,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/Render.h"
 #include "reports/CatalogoRelatorios.h"
+#include "utilities/BackupBanco.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -425,6 +426,43 @@ int integraColaboradores(Contexto &c) {
     return Feito;
 }
 
+// A dump of the database of the settings into Backup/ (or --pasta), under
+// the name the backup dialog proposes.
+int backup(Contexto &c) {
+    using utilitarios::BackupBanco;
+    using utilitarios::ErroBackup;
+    QString pasta;
+    if (c.comando.tem(QStringLiteral("pasta"))) {
+        pasta = c.comando.valor(QStringLiteral("pasta"));
+        if (!QFileInfo(pasta).isDir())
+            throw Recusa(QStringLiteral("A pasta %1 não existe.").arg(QDir::toNativeSeparators(pasta)));
+        pasta = QDir(pasta).absolutePath() + u'/';
+    } else {
+        const std::optional<QString> padrao = BackupBanco::pastaBackup(c.ambiente.pastaPrograma);
+        if (!padrao)
+            throw Recusa(QStringLiteral("Não foi possível criar a Pasta para backup. Favor verificar!"));
+        pasta = *padrao;
+    }
+    leConfiguracao(c);
+    const BackupBanco copia(c.dados->ConexaoEmVigor(), c.ambiente.pastaPrograma);
+    try {
+        copia.confere();
+    } catch (const db::DbError &e) {
+        c.mensagens << QStringLiteral("Erro na Conexão com o Banco: %1").arg(e.message()) << Qt::endl;
+        return FalhaBanco;
+    }
+    const QString destino =
+        pasta + BackupBanco::nomeArquivo(copia.conexao().database, QDateTime::currentDateTime());
+    try {
+        copia.grava(destino);
+    } catch (const ErroBackup &e) {
+        c.mensagens << paraTerminal(e.mensagem()) << Qt::endl;
+        return e.causa() == ErroBackup::Causa::Pasta ? Recusado : FalhaBanco;
+    }
+    c.resumo << QStringLiteral("Backup gravado: %1").arg(QDir::toNativeSeparators(destino)) << Qt::endl;
+    return Feito;
+}
+
 struct Comando {
     QString nome;
     QString uso;
@@ -482,6 +520,13 @@ const std::vector<Comando> &comandos() {
           QStringLiteral("pagamento"), QStringLiteral("exportar"), QStringLiteral("pasta")},
          false,
          exportaFolha},
+        {QStringLiteral("backup"),
+         QStringLiteral("backup [--pasta PASTA]"),
+         QStringLiteral("grava uma cópia do banco de dados (mariadb-dump ou mysqldump) na pasta Backup do "
+                        "programa ou em --pasta"),
+         {QStringLiteral("pasta")},
+         false,
+         backup},
         {QStringLiteral("relatorios"),
          QStringLiteral("relatorios"),
          QStringLiteral("lista os relatórios com os filtros de cada um ([--filtro]: opcional)"),

@@ -11,16 +11,12 @@ TdmDados *dmDados = nullptr;
 
 namespace dlg = drav::dlg;
 using drav::db::DbError;
+using drav::db::identificador;
 
 namespace {
 
 void mostraErro(const QString &texto) {
     dlg::message(QStringLiteral("DravTolvera"), texto, dlg::Icon::Critical, dlg::Ok);
-}
-
-QString identificador(const QString &nome) {
-    QString n = nome;
-    return u'`' + n.replace(u'`', QStringLiteral("``")) + u'`';
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "collection/ColetaTerminal.h"
 #include "data/sql/SqlScripts.h"
 
+#include "ContasDeTeste.h"
 #include "TestDatabase.h"
 #include "TimeAttendanceTestDatabase.h"
 
@@ -98,6 +99,33 @@ TEST_F(FazendaDemoTest, TheTimeAttendanceEmployeesMatchTheWorkers) {
         EXPECT_EQ(a.integer(i, 0), c.integer(i, 0));
         EXPECT_EQ(a.text(i, 1), c.text(i, 1));
     }
+}
+
+// The demo's users log in with what the login dialog sends, and each has
+// its account on the server; a second run adds nobody.
+TEST_F(FazendaDemoTest, AddsUsersWithTheirServerAccounts) {
+    ContasDeTeste contas;
+    for (const char *login : {"GERENTE", "APONTADOR", "ESCRITORIO"})
+        contas.registra(QLatin1String(login));
+    const QStringList incluidos = demo::geraUsuarios(database->params());
+
+    EXPECT_EQ(incluidos, (QStringList{"GERENTE", "APONTADOR", "ESCRITORIO"}));
+    for (const QString &login : incluidos) {
+        const QString senha = conn()
+                                  .query(QStringLiteral("SELECT senha FROM tbusuario WHERE idusuario = :l"),
+                                         {{QStringLiteral("l"), login}})
+                                  .text(0, 0);
+        EXPECT_EQ(senha, senha.toUpper());
+        EXPECT_LE(senha.size(), 10);
+        EXPECT_EQ(contas.hosts(login), (QStringList{"%", "localhost"}));
+        db::ConnectParams p = database->params();
+        p.user = login;
+        p.password = senha;
+        db::Connection entra;
+        EXPECT_NO_THROW(entra.connect(p)) << login.toStdString();
+    }
+    EXPECT_EQ(demo::geraUsuarios(database->params()), QStringList());
+    EXPECT_EQ(conta("select count(*) from tbusuario"), 4);
 }
 
 } // namespace

@@ -97,7 +97,7 @@ std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QS
 }
 
 QString ScriptedDialogs::fileName(const dlg::FileRequest &r) {
-    shown_.push_back({Shown::File, dlg::Message{r.title, r.directory}, {}});
+    shown_.push_back({Shown::File, dlg::Message{r.title, r.directory}, {}, r});
     const auto a = take(Shown::File, r.title);
     return a && a->text ? *a->text : QString();
 }

@@ -18,6 +18,7 @@ struct Shown {
     Kind kind = Message;
     dlg::Message message;  // for Message; title/text also filled for the other kinds
     QString objectName;    // for Modal: the window's class name / object name
+    dlg::FileRequest file; // for File: what was asked
 };
 
 class ScriptedDialogs final : public dlg::DialogService {

@@ -2,10 +2,12 @@
 
 #include "platform/dataset/Transaction.h"
 #include "platform/db/Bulk.h"
+#include "utilities/ContaMysql.h"
 
 #include <QRandomGenerator>
 
 #include <array>
+#include <stdexcept>
 
 namespace drav::demo {
 
@@ -290,6 +292,46 @@ QStringList diaDoColetor(const Escala &escala, const QDate &dia) {
                         QStringLiteral("%1").arg(40 + (w * 7) % 90, 5, 10, QLatin1Char('0')));
     }
     return linhas;
+}
+
+QStringList geraUsuarios(const db::ConnectParams &conexao) {
+    struct Usuario {
+        const char *login, *senha, *nome;
+    };
+    static constexpr Usuario kUsuarios[] = {
+        {"GERENTE", "CAFE2024", "GERENTE DA FAZENDA"},
+        {"APONTADOR", "SAFRA24", "APONTADOR DE CAMPO"},
+        {"ESCRITORIO", "FOLHA24", "ESCRITÓRIO DA FAZENDA"},
+    };
+    db::Connection banco;
+    banco.connect(conexao);
+    const utilitarios::ContaMysql contas(conexao);
+    QStringList incluidos;
+    for (const Usuario &u : kUsuarios) {
+        const QString login = QString::fromUtf8(u.login);
+        const db::Result existe = banco.query(
+            QStringLiteral("SELECT COUNT(*) FROM tbusuario WHERE CONVERT(idusuario USING utf8mb4) COLLATE "
+                           "utf8mb4_bin = :l"),
+            {{QStringLiteral("l"), login}});
+        if (existe.integer(0, 0) > 0)
+            continue;
+        // The account first, then the row, as the users form does.
+        auto feito = contas.cria(login, QString::fromUtf8(u.senha));
+        if (const auto *recusa = std::get_if<utilitarios::RecusaUsuario>(&feito))
+            throw std::runtime_error(recusa->mensagem.toStdString());
+        try {
+            banco.execute(
+                QStringLiteral("INSERT INTO tbusuario (idusuario, senha, nomeusuario) VALUES (:l, :s, :n)"),
+                {{QStringLiteral("l"), login},
+                 {QStringLiteral("s"), QString::fromUtf8(u.senha), true},
+                 {QStringLiteral("n"), QString::fromUtf8(u.nome)}});
+        } catch (const db::DbError &) {
+            contas.desfaz(std::get<utilitarios::ContasDoUsuario>(feito));
+            throw;
+        }
+        incluidos << login;
+    }
+    return incluidos;
 }
 
 } // namespace drav::demo

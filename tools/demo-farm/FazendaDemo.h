@@ -36,6 +36,12 @@ Resumo geraFazenda(db::Connection &conexao, const Escala &escala);
 // the first company's workers, so that the worker import finds them.
 void geraFuncionariosPonto(db::Connection &ponto, const Escala &escala);
 
+// A few users of the program with their server accounts (the users form's
+// own account step), for the login dialog: capitals, as it sends them.
+// Users already in tbusuario are left as they are. Returns the logins added;
+// throws db::DbError, or std::runtime_error for a login the server refuses.
+QStringList geraUsuarios(const db::ConnectParams &conexao);
+
 // A day of the collector terminal for the first team of the first company,
 // in the collected file's layout: an order, then each worker's iButton and
 // quantity, and the workers' punches.

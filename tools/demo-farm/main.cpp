@@ -7,6 +7,7 @@
 #include "data/ConfiguracaoBanco.h"
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
+#include "utilities/ContaMysql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -113,6 +114,10 @@ int main(int argc, char *argv[]) {
                 .arg(r.atestados)
                 .arg(r.lancamentos)
                 .arg(double(relogio.elapsed()) / 1000.0, 0, 'f', 1));
+        const QStringList usuarios = drav::demo::geraUsuarios(principal(config));
+        if (!usuarios.isEmpty())
+            diz(QStringLiteral("Usuários de demonstração, com suas contas no servidor: %1.")
+                    .arg(usuarios.join(QStringLiteral(", "))));
         if (opcoes.isSet(QStringLiteral("ponto"))) {
             drav::db::ConnectParams ponto{.host = config.ServidorDravolta,
                                           .port = config.PortaDravolta.toInt(),
@@ -125,6 +130,12 @@ int main(int argc, char *argv[]) {
         }
     } catch (const drav::db::DbError &e) {
         diz(QStringLiteral("Falha no banco de dados: %1").arg(e.message()));
+        return 2;
+    } catch (const drav::utilitarios::ErroConta &e) {
+        diz(QStringLiteral("Falha ao criar as contas dos usuários: %1").arg(e.mensagemServidor()));
+        return 2;
+    } catch (const std::runtime_error &e) {
+        diz(QString::fromUtf8(e.what()));
         return 2;
     }
     return gravaColetor(opcoes, escala);

@@ -9,10 +9,6 @@ namespace drav::ds {
 
 namespace {
 
-QString quoted(const QString &identifier) {
-    return u'`' + QString(identifier).replace(u'`', QStringLiteral("``")) + u'`';
-}
-
 bool isNullValue(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 } // namespace
@@ -50,8 +46,9 @@ void Dataset::writeExplicit(Write kind, const std::vector<QVariant> &values, con
     db::Params params;
     params.reserve(fields_.size() * 2);
     for (std::size_t i = 0; i < fields_.size(); ++i) {
-        params.push_back({fields_[i]->fieldName(), values[i]});
-        params.push_back({QStringLiteral("OLD_") + fields_[i]->fieldName(), old[i]});
+        const bool secret = fields_[i]->isSecret();
+        params.push_back({fields_[i]->fieldName(), values[i], secret});
+        params.push_back({QStringLiteral("OLD_") + fields_[i]->fieldName(), old[i], secret});
     }
     conn_->execute(sql, params);
     if (kind != Write::Insert && conn_->lastMatchedRows() == 0)
@@ -93,13 +90,13 @@ void Dataset::writeGenerated(Write kind, const std::vector<QVariant> &values, co
         if (!give)
             continue;
         const QString mark = QStringLiteral("v%1").arg(params.size());
-        columns << quoted(f->column().orgName);
+        columns << db::identificador(f->column().orgName);
         marks << u':' + mark;
-        params.push_back({mark, values[i]});
+        params.push_back({mark, values[i], f->isSecret()});
     }
     if (kind == Write::Insert) {
         conn_->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                           .arg(quoted(table), columns.join(u','), marks.join(u',')),
+                           .arg(db::identificador(table), columns.join(u','), marks.join(u',')),
                        params);
         return;
     }
@@ -113,17 +110,18 @@ void Dataset::writeGenerated(Write kind, const std::vector<QVariant> &values, co
         if (it == own.end())
             throw DatasetError(QStringLiteral("A chave %1 de %2 não está entre os campos").arg(key, table));
         const QString mark = QStringLiteral("k%1").arg(params.size());
-        where << quoted(key) + QStringLiteral(" = :") + mark;
-        params.push_back({mark, old[std::size_t((*it)->index())]});
+        where << db::identificador(key) + QStringLiteral(" = :") + mark;
+        params.push_back({mark, old[std::size_t((*it)->index())], (*it)->isSecret()});
     }
     QString sql;
     if (kind == Write::Modify) {
         QStringList sets;
         for (int i = 0; i < columns.size(); ++i)
             sets << columns[i] + u'=' + marks[i];
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(quoted(table), sets.join(u','), where.join(" AND "));
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                  .arg(db::identificador(table), sets.join(u','), where.join(" AND "));
     } else {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoted(table), where.join(" AND "));
+        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(db::identificador(table), where.join(" AND "));
     }
     conn_->execute(sql, params);
     if (conn_->lastMatchedRows() == 0)

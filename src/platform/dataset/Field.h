@@ -41,6 +41,7 @@ struct FieldDef {
     QString editFormat;      // number picture while editing (display format when empty)
     QString editMask;        // e.g. "!99/99/0000;1;_"
     bool currency = false;   // shown as money when there is no display format
+    bool secret = false;     // a password: masked in the SQL trace of its writes
     FieldValidator validate;
 };
 
@@ -80,6 +81,7 @@ public:
     bool required() const { return def_.required; }
     void setRequired(bool required) { def_.required = required; }
     bool isWritten() const { return def_.written; }
+    bool isSecret() const { return def_.secret; }
     void setWritten(bool written) { def_.written = written; }
     bool visible() const { return def_.visible; }
     void setVisible(bool visible) { def_.visible = visible; }

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 namespace drav::db {
 
@@ -212,12 +213,13 @@ void Connection::run(const QByteArray &sql) {
 }
 
 void Connection::sendStatement(const QByteArray &sql, Sent kind) {
+    const QString observed = std::exchange(observed_, QString());
     ensureConnected();
     reconnectIfDropped();
     if (ended_)
         throwTransactionEnded();
     if (observer_)
-        observer_(QString::fromUtf8(sql));
+        observer_(observed.isNull() ? QString::fromUtf8(sql) : observed);
     if (mysql_send_query(mysql_, sql.constData(), (unsigned long)sql.size()) != 0)
         raise();
     sent_ = kind;
@@ -259,8 +261,17 @@ Result Connection::storedResult() {
     return result;
 }
 
+QByteArray Connection::bound(const QString &sql, const Params &params) {
+    if (params.empty())
+        return utf8(sql);
+    QByteArray text = utf8(bind(sql, params));
+    if (observer_ && std::any_of(params.begin(), params.end(), [](const Param &p) { return p.secret; }))
+        observed_ = bindMasked(sql, params);
+    return text;
+}
+
 quint64 Connection::execute(const QString &sql, const Params &params) {
-    return executeUtf8(utf8(params.empty() ? sql : bind(sql, params)));
+    return executeUtf8(bound(sql, params));
 }
 
 quint64 Connection::executeUtf8(const QByteArray &sql) {
@@ -293,12 +304,12 @@ quint64 Connection::statementReply() {
 }
 
 Result Connection::query(const QString &sql, const Params &params) {
-    run(utf8(params.empty() ? sql : bind(sql, params)));
+    run(bound(sql, params));
     return storedResult();
 }
 
 void Connection::send(const QString &sql, const Params &params) {
-    sendStatement(utf8(params.empty() ? sql : bind(sql, params)), Sent::Query);
+    sendStatement(bound(sql, params), Sent::Query);
 }
 
 Result Connection::receive() {
@@ -537,6 +548,10 @@ void appendPlainLiteral(QByteArray &utf8, const QVariant &value) {
     appendLiteralOf(utf8, nullptr, value);
 }
 
+QString identificador(const QString &nome) {
+    return u'`' + QString(nome).replace(u'`', QStringLiteral("``")) + u'`';
+}
+
 void scanParameters(const QString &sql, const std::function<void(QStringView)> &text,
                     const std::function<void(const QString &)> &parameter) {
     const int n = sql.size();
@@ -582,6 +597,14 @@ QStringList parameterNames(const QString &sql) {
 }
 
 QString Connection::bind(const QString &sql, const Params &params) const {
+    return bindAs(sql, params, false);
+}
+
+QString Connection::bindMasked(const QString &sql, const Params &params) const {
+    return bindAs(sql, params, true);
+}
+
+QString Connection::bindAs(const QString &sql, const Params &params, bool maskSecrets) const {
     QString out;
     out.reserve(sql.size() + 32);
     scanParameters(
@@ -591,8 +614,9 @@ QString Connection::bind(const QString &sql, const Params &params) const {
                 return p.name.compare(name, Qt::CaseInsensitive) == 0;
             });
             if (found == params.end())
-                throw DbError(0, QStringLiteral("Parameter '%1' not found").arg(name), QStringLiteral("HY000"));
-            out += literal(found->value);
+                throw DbError(0, QStringLiteral("Parameter '%1' not found").arg(name),
+                              QStringLiteral("HY000"));
+            out += maskSecrets && found->secret ? QStringLiteral("'***'") : literal(found->value);
         });
     return out;
 }

@@ -37,6 +37,9 @@ struct ConnectParams {
 struct Param {
     QString name;
     QVariant value;
+    // A secret (a password): written into the statement, but the statement
+    // observer (the SQL trace) sees '***' in its place.
+    bool secret = false;
 };
 using Params = std::vector<Param>;
 
@@ -86,6 +89,8 @@ public:
 
     // Statement text with the parameters replaced by escaped literals.
     QString bind(const QString &sql, const Params &params) const;
+    // The same with every secret parameter shown as '***'.
+    QString bindMasked(const QString &sql, const Params &params) const;
     // A value as an SQL literal (quoted and escaped where needed).
     QString literal(const QVariant &value) const;
     // The same literal, appended to a UTF-8 statement being built.
@@ -123,6 +128,8 @@ public:
 
 private:
     void ensureConnected() const;
+    QByteArray bound(const QString &sql, const Params &params);
+    QString bindAs(const QString &sql, const Params &params, bool maskSecrets) const;
     void open(const char *charset);
     void prepareSession();
     void run(const QByteArray &sql);
@@ -157,6 +164,9 @@ private:
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;
     StatementObserver observer_;
+    // The text the observer sees for the next statement, when it differs
+    // from the statement (secret parameters masked).
+    QString observed_;
 };
 
 // A value as an SQL literal without a connection (escaped for no particular
@@ -164,6 +174,9 @@ private:
 // non-text value.
 QString plainLiteral(const QVariant &value);
 void appendPlainLiteral(QByteArray &utf8, const QVariant &value);
+// A name (database, table, column) as a quoted identifier: in backquotes,
+// a backquote inside doubled.
+QString identificador(const QString &nome);
 
 // Walks a statement: `text` receives the pieces between parameters, and
 // `parameter` each `:Name` outside quotes (not "::", not a colon inside a word).

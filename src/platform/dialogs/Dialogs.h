@@ -44,6 +44,8 @@ struct FileRequest {
     QString directory;
     QString filter;
     bool save = false;
+    QString proposedName;  // the file name the dialog starts with (in `directory`)
+    QString defaultSuffix; // added to a name typed without one ("txt")
 };
 
 class DialogService {

@@ -68,8 +68,18 @@ std::optional<QString> QtDialogService::inputText(const QString &title, const QS
 
 QString QtDialogService::fileName(const FileRequest &r) {
     QWidget *parent = QApplication::activeWindow();
-    return r.save ? QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter)
-                  : QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+    if (r.proposedName.isEmpty() && r.defaultSuffix.isEmpty())
+        return r.save ? QFileDialog::getSaveFileName(parent, r.title, r.directory, r.filter)
+                      : QFileDialog::getOpenFileName(parent, r.title, r.directory, r.filter);
+    QFileDialog dialog(parent, r.title, r.directory, r.filter);
+    dialog.setAcceptMode(r.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(r.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(r.defaultSuffix);
+    if (!r.proposedName.isEmpty())
+        dialog.selectFile(r.proposedName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().first();
 }
 
 int QtDialogService::execModal(QDialog *dialog) { return dialog->exec(); }

@@ -253,3 +253,26 @@ TEST_F(ConnectionTest, AQuerySentAheadIsReceivedOrDroppedByTheNextStatement) {
     EXPECT_THROW(conn().receive(), DbError);
     EXPECT_EQ(count(QStringLiteral("tbpai")), 3) << "the connection stays usable after a failed reply";
 }
+
+// A secret parameter (a password) is written into the statement, and the
+// statement observer (the SQL trace) sees '***' in its place; a statement
+// refused before it was sent leaves no masked text for the next one.
+TEST_F(ConnectionTest, TheObserverSeesSecretParametersMasked) {
+    QStringList vistos;
+    conn().setStatementObserver([&](const QString &sql) { vistos << sql; });
+    conn().execute(QStringLiteral("INSERT INTO tbpai VALUES (:id, :nome)"),
+                   {{QStringLiteral("id"), 7}, {QStringLiteral("nome"), QStringLiteral("s'gredo"), true}});
+    EXPECT_THROW(
+        conn().execute(QStringLiteral("INSERT INTO tbpai VALUES (:id, :falta)"),
+                       {{QStringLiteral("id"), 8}, {QStringLiteral("nome"), QStringLiteral("x"), true}}),
+        DbError);
+    conn().execute(QStringLiteral("UPDATE tbpai SET nome = :n WHERE idpai = 7"),
+                   {{QStringLiteral("n"), "ABERTO"}});
+    conn().setStatementObserver({});
+
+    EXPECT_EQ(vistos, (QStringList{"INSERT INTO tbpai VALUES (7, '***')",
+                                   "UPDATE tbpai SET nome = 'ABERTO' WHERE idpai = 7"}));
+    EXPECT_EQ(conn().query(QStringLiteral("SELECT nome FROM tbpai WHERE idpai = 7")).text(0, 0),
+              QStringLiteral("ABERTO"));
+    EXPECT_EQ(drav::db::identificador(QStringLiteral("a`b")), QStringLiteral("`a``b`"));
+}
