@@ -631,6 +631,19 @@ void Connection::begin() {
     inTransaction_ = true;
 }
 
+void Connection::beginReadSnapshot() {
+    // Without SESSION the level is the next transaction's only.
+    executeUtf8("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    try {
+        executeUtf8("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
+    } catch (const DbError &e) {
+        if (e.code() != ER_PARSE_ERROR)
+            throw;
+        executeUtf8("START TRANSACTION WITH CONSISTENT SNAPSHOT");
+    }
+    inTransaction_ = true;
+}
+
 void Connection::commit() {
     finishSent(); // a statement that failed is never committed around
     ensureConnected();

@@ -104,6 +104,11 @@ public:
     // commit(), throw TransactionEndedError instead of going on in
     // autocommit; rollback() acknowledges it.
     void begin();
+    // A read-only transaction that sees the database as it was when it began:
+    // repeatable read for this one transaction (the session stays at read
+    // committed), with a consistent snapshot taken at once. A server older
+    // than READ ONLY transactions gets the snapshot without the flag.
+    void beginReadSnapshot();
     void commit();
     void rollback();
     // True from begin() until commit() or rollback(), and while the server
