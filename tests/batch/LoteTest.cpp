@@ -265,6 +265,12 @@ TEST_F(LoteColeta, AStoredFileBecomesProductionAndPunches) {
               1)
         << "the company's latest harvest";
     EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), 2);
+
+    // The same file again, as when a backup copy is processed a second time.
+    const Execucao outra = lote({"--empresa", "1", "processa-coleta", arquivo(kDia)});
+    ASSERT_EQ(outra.saida, lote::Feito) << texto(outra);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 1);
+    EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), 2) << "no punch twice";
 }
 
 TEST_F(LoteColeta, TypeAndPeriodChooseWhatIsStored) {
@@ -412,18 +418,9 @@ TEST_F(LoteTerminal, AMissingDriverIsAFailureThatStoresNothing) {
 
 // ---- the collection product's files
 
-// " " + yyyyMMdd + "hh:mm:ss" + 7 blanks + iButton + " " + order (11) + " " + quantity (11).
+// A productivity line at 06:05:12.
 QString linhaProdutividade(const char *data, const char *memoria, int ordem, int qtd) {
-    return QStringLiteral(" %1%2       %3 %4 %5")
-        .arg(QLatin1String(data), QStringLiteral("06:05:12"), QLatin1String(memoria))
-        .arg(ordem, 11, 10, QLatin1Char('0'))
-        .arg(qtd, 11, 10, QLatin1Char('0'));
-}
-
-// " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of the certificate + iButton.
-QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
-    return QStringLiteral(" %1      %2%3")
-        .arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
+    return drav::test::linhaProdutividade(data, "06:05:12", memoria, ordem, qtd);
 }
 
 class LoteImporta : public LoteColeta {
