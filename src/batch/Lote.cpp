@@ -7,6 +7,7 @@
 #include "payroll/ConsultasFolha.h"
 #include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/DatasetError.h"
+#include "platform/dataset/Transaction.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
@@ -326,6 +327,7 @@ int exportaFolha(Contexto &c) {
         pasta += u'/';
     abreEmpresa(c);
     filtro.empresa = c.dados->EmpresaAtual;
+    const ds::ReadSnapshot instantaneo(c.dados->ConexaoBD); // a scheduled run reads one moment too
     folha::ConsultasExportacao consultas(c.dados->ConexaoBD);
     try {
         const QString caminho = folha::exportaFolha(consultas, filtro, pasta);
@@ -384,7 +386,11 @@ int relatorio(Contexto &c) {
     const QString pdf = c.obrigatoria(QStringLiteral("pdf"));
     const QVariantMap filtros = filtrosDoRelatorio(c, *entrada);
     abreEmpresa(c);
-    const std::optional<report::Document> documento = relatorios::geraRelatorio(*c.dados, *entrada, filtros);
+    std::optional<report::Document> documento;
+    {
+        const ds::ReadSnapshot instantaneo(c.dados->ConexaoBD);
+        documento = relatorios::geraRelatorio(*c.dados, *entrada, filtros);
+    }
     if (!documento)
         throw Recusa(entrada->vazio());
     QString erro;

@@ -1,5 +1,7 @@
 #include "reports/CatalogoRelatorios.h"
 
+#include "data/TdmDados.h"
+#include "platform/dataset/Transaction.h"
 #include "reports/ListagensCadastro.h"
 #include "reports/ProducaoTurma.h"
 #include "reports/ResumoPagamento.h"
@@ -127,6 +129,7 @@ const EntradaRelatorio *entradaRelatorio(const QString &classe) {
 std::optional<report::Document> geraRelatorio(TdmDados &dados, const EntradaRelatorio &entrada,
                                               const QVariantMap &filtros) {
     const std::unique_ptr<TFormRelatorio> form = entrada.cria(dados);
+    const ds::ReadSnapshot instantaneo(dados.ConexaoBD); // every statement of the report, one moment
     aplicaFiltros(*form, entrada, filtros);
     if (!form->abre())
         return std::nullopt;
