@@ -2,6 +2,7 @@
 
 #include "collection/ColetaTerminal.h"
 #include "collection/ImportaColeta.h"
+#include "data/AtualizaBanco.h"
 #include "data/TdmDados.h"
 #include "labour/IntegraColaboradores.h"
 #include "payroll/ConsultasFolha.h"
@@ -191,6 +192,25 @@ int criaBanco(Contexto &c) {
     if (c.dados->criaBanco(ui) != TdmDados::Conexao::Criado)
         return FalhaBanco;
     c.resumo << QStringLiteral("Banco de dados %1 criado.").arg(c.dados->NomeBanco) << Qt::endl;
+    return Feito;
+}
+
+// Adds what the database lacks for this version; what could not be added
+// is a database failure.
+int atualizaBanco(Contexto &c) {
+    conecta(c);
+    const db::SchemaUpgradeReport r = data::atualizaBanco(c.dados->ConexaoBD);
+    for (const QString &feito : r.added)
+        c.resumo << QStringLiteral("Criado: %1.").arg(feito) << Qt::endl;
+    for (const QString &nota : r.notes)
+        c.resumo << QStringLiteral("Já existe: %1.").arg(nota) << Qt::endl;
+    if (!r.warnings.isEmpty()) {
+        c.mensagens << paraTerminal(data::avisoAtualizacao(r)) << Qt::endl;
+        return FalhaBanco;
+    }
+    if (r.added.isEmpty())
+        c.resumo << QStringLiteral("O banco de dados %1 já está atualizado.").arg(c.dados->NomeBanco)
+                 << Qt::endl;
     return Feito;
 }
 
@@ -447,6 +467,13 @@ const std::vector<Comando> &comandos() {
          {},
          false,
          criaBanco},
+        {QStringLiteral("atualiza-banco"),
+         QStringLiteral("atualiza-banco"),
+         QStringLiteral("cria no banco de dados os índices que esta versão do programa usa e que faltam nele "
+                        "(pede permissão de alterar tabelas)"),
+         {},
+         false,
+         atualizaBanco},
         {QStringLiteral("integra-colaboradores"),
          QStringLiteral("integra-colaboradores --codigo 001"),
          QStringLiteral("integra os funcionários do ponto (emp<código>) como colaboradores da empresa"),
