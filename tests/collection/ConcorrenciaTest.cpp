@@ -140,30 +140,28 @@ TEST_F(ConcorrenciaTest, TwoStoringsOfTheSameFileAtOnceStoreEachLineOnce) {
     EXPECT_EQ(contaPonto("select count(*) from captobs"), 2) << "one remark per certificate";
 }
 
-// The punches of two collections at once: the second reads `capt` only
-// after the first committed its punches.
+// The punches of two collections at once: each reads `capt` only after
+// the other committed its punches. A third holds the punches' turn until
+// both wait for it.
 TEST_F(ConcorrenciaTest, TwoCollectionsAtOnceStoreEachPunchOnce) {
-    const qint64 idSegunda = connectionId(*segunda);
-    std::future<coleta::ResultadoColeta> outra;
-    // The second collection starts once the first holds the punches' turn
-    // (taken, then its row written).
-    principal->setStatementObserver([&](const QString &sql) {
-        if (!sql.startsWith(QStringLiteral("UPDATE `tbpais`")) || outra.valid())
-            return;
-        outra =
-            std::async(std::launch::async, [&] { return coleta::gravaColeta(*segunda, kColeta, opcoes); });
-        EXPECT_TRUE(waitForLockWait(conn(), idSegunda));
-    });
-    const coleta::ResultadoColeta primeira = coleta::gravaColeta(*principal, kColeta, opcoes);
-    principal->setStatementObserver({});
-    ASSERT_TRUE(outra.valid());
-    const coleta::ResultadoColeta depois = outra.get();
+    auto vizinho = database->openConnection();
+    ds::TransactionGuard segura(*vizinho);
+    ds::serialize(*vizinho, data::vezDeTodasAsEmpresas());
+    const qint64 idPrincipal = connectionId(*principal), idSegunda = connectionId(*segunda);
+    auto uma =
+        std::async(std::launch::async, [&] { return coleta::gravaColeta(*principal, kColeta, opcoes); });
+    auto outra =
+        std::async(std::launch::async, [&] { return coleta::gravaColeta(*segunda, kColeta, opcoes); });
+    EXPECT_TRUE(waitForLockWait(conn(), idPrincipal) && waitForLockWait(conn(), idSegunda));
+    segura.rollback();
+    const coleta::ResultadoColeta r1 = uma.get(), r2 = outra.get();
 
-    ASSERT_EQ(primeira.resumo.erro, QString());
-    ASSERT_EQ(depois.resumo.erro, QString());
+    ASSERT_EQ(r1.resumo.erro, QString());
+    ASSERT_EQ(r2.resumo.erro, QString());
     EXPECT_EQ(contaPonto("select count(*) from capt"), 1);
-    EXPECT_EQ(primeira.resumo.pontosGravados, 1);
-    EXPECT_EQ(depois.resumo.pontosJaGravados, 1);
+    EXPECT_EQ(r1.resumo.pontosGravados + r2.resumo.pontosGravados, 1);
+    EXPECT_EQ(r1.resumo.pontosJaGravados + r2.resumo.pontosJaGravados, 1);
+    EXPECT_EQ(linhasGravadas(), 3);
 }
 
 // Another office holds the company's turn longer than the server's lock

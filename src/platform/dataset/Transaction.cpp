@@ -139,12 +139,11 @@ void serialize(db::Connection &connection, const SerialKey &key) {
     const QString table = identifier(key.table);
     const QString column = identifier(key.column);
     const QString where = QStringLiteral(" WHERE %1 = :k").arg(identifier(key.keyColumn));
-    const db::Params chave{{QStringLiteral("k"), key.key}};
-    db::Result current;
+    const db::Param chave{QStringLiteral("k"), key.key};
+    db::Result linha;
     try {
-        current = connection.query(QStringLiteral("SELECT CAST(%1 AS BINARY) FROM %2").arg(column, table) +
-                                       where + QStringLiteral(" FOR UPDATE"),
-                                   chave);
+        linha = connection.query(
+            QStringLiteral("SELECT 1 FROM %1").arg(table) + where + QStringLiteral(" FOR UPDATE"), {chave});
     } catch (const db::DbError &e) {
         if (e.code() != kLockWaitTimeout)
             throw;
@@ -157,20 +156,27 @@ void serialize(db::Connection &connection, const SerialKey &key) {
                 .arg(key.description),
             e.sqlState());
     }
-    if (current.rowCount() == 0)
+    if (linha.rowCount() == 0)
         throw db::DbError(0, QStringLiteral("Não há o registro %1 (%2).").arg(key.description, key.table),
                           QStringLiteral("HY000"));
-    // The bytes as stored, written back as a hex literal: no character set
-    // conversion on the way.
-    const QVariant old = current.isNull(0, 0)
-                             ? QVariant()
-                             : QVariant(QByteArray(current.raw(0, 0), qsizetype(current.rawLength(0, 0))));
-    // Any other value: "x" for an empty text, else an empty one (a null becomes empty).
-    const QVariant other =
-        !old.isNull() && old.toByteArray().isEmpty() ? QVariant(QStringLiteral("x")) : QVariant(QByteArray());
-    const QString update = QStringLiteral("UPDATE %1 SET %2 = :v").arg(table, column) + where;
-    connection.execute(update, {{QStringLiteral("v"), other}, chave.front()});
-    connection.execute(update, {{QStringLiteral("v"), old}, chave.front()});
+    // The write goes last: a row this transaction changed makes every later
+    // check of a foreign key that points at it (each production row points
+    // at its company) slower, and the lock taken above already holds.
+    connection.beforeCommit([&connection, table, column, where, chave] {
+        const db::Result atual = connection.query(
+            QStringLiteral("SELECT CAST(%1 AS BINARY) FROM %2").arg(column, table) + where, {chave});
+        // The bytes as stored, written back as a hex literal: no character
+        // set conversion on the way.
+        const QVariant old = atual.isNull(0, 0)
+                                 ? QVariant()
+                                 : QVariant(QByteArray(atual.raw(0, 0), qsizetype(atual.rawLength(0, 0))));
+        // Any other value: "x" for an empty text, else an empty one (a null becomes empty).
+        const QVariant other = !old.isNull() && old.toByteArray().isEmpty() ? QVariant(QStringLiteral("x"))
+                                                                            : QVariant(QByteArray());
+        const QString update = QStringLiteral("UPDATE %1 SET %2 = :v").arg(table, column) + where;
+        connection.execute(update, {{QStringLiteral("v"), other}, chave});
+        connection.execute(update, {{QStringLiteral("v"), old}, chave});
+    });
 }
 
 } // namespace drav::ds

@@ -81,12 +81,13 @@ public:
 // in the transaction, so that what is read afterwards is what the last
 // holder left.
 //
-// The row is locked by reading it FOR UPDATE, then its column is written to
-// another value and put back byte for byte. The real change matters on a
-// replicated server: a row locked, or "updated" to the value it has, writes
-// no row event, so a cluster whose nodes certify write sets (Galera) would
-// let two holders on two nodes through; a changed row is in both write sets
-// and the second to commit fails whole.
+// The row is locked at once by reading it FOR UPDATE; right before the
+// transaction commits, its column is written to another value and put back
+// byte for byte (Connection::beforeCommit; a rollback writes nothing). The
+// real change matters on a replicated server: a row locked, or "updated" to
+// the value it has, writes no row event, so a cluster whose nodes certify
+// write sets (Galera) would let two holders on two nodes through; a changed
+// row is in both write sets and the second to commit fails whole.
 //
 // Throws SerialWaitError after the server's lock wait, DbError when the row
 // does not exist or the server refuses the write.

@@ -111,6 +111,11 @@ public:
     void beginReadSnapshot();
     void commit();
     void rollback();
+    // Runs `action` (statements of the open transaction) right before its
+    // COMMIT, after everything else it did; rollback() drops it, and so does
+    // a transaction the server ended. An action that throws stops the
+    // commit with the transaction still open, for its owner to roll back.
+    void beforeCommit(std::function<void()> action);
     // True from begin() until commit() or rollback(), and while the server
     // holds a transaction started some other way.
     bool inTransaction() const;
@@ -162,6 +167,7 @@ private:
     unsigned endedCode_ = 0;       // the error that ended it (0: an implicit commit)
     QString endedReason_;
     StatementObserver observer_;
+    std::vector<std::function<void()>> beforeCommit_;
 };
 
 // A value as an SQL literal without a connection (escaped for no particular

@@ -98,23 +98,36 @@ TEST_F(ConcurrencyTest, DifferentKeysDoNotWaitForEachOther) {
     primeira.commit();
 }
 
-// Written and put back byte for byte: accents of a latin1 column, a null,
-// an empty text, trailing blanks, a column full to its size.
-TEST_F(ConcurrencyTest, TheRowEndsAsItWas) {
-    const QString antes = conn()
-                              .query(QStringLiteral("SELECT GROUP_CONCAT(id, '=', IFNULL(HEX(nome), 'NULL') "
-                                                    "ORDER BY id) FROM tbchave"))
-                              .text(0, 0);
+// The row is really written, right before the commit (a replicated server
+// certifies only rows that change), and put back byte for byte: accents of a
+// latin1 column, a null, an empty text, trailing blanks, a column full to
+// its size. A rollback writes nothing.
+TEST_F(ConcurrencyTest, TheRowIsWrittenAtCommitAndEndsAsItWas) {
+    const QString consulta =
+        QStringLiteral("SELECT GROUP_CONCAT(id, '=', IFNULL(HEX(nome), 'NULL') ORDER BY id) FROM tbchave");
+    const QString antes = conn().query(consulta).text(0, 0);
+    QStringList enviados;
+    a->setStatementObserver([&enviados](const QString &sql) { enviados << sql.section(u' ', 0, 1); });
     for (int id = 1; id <= 5; ++id) {
+        enviados.clear();
         TransactionGuard guard(*a);
         serialize(*a, chave(id));
+        proximoVale(*a, id);
         guard.commit();
+        EXPECT_EQ(enviados,
+                  QStringList({"START TRANSACTION", "SELECT 1", "SELECT COUNT(*)", "INSERT INTO",
+                               "SELECT CAST(`nome`", "UPDATE `tbchave`", "UPDATE `tbchave`", "COMMIT"}))
+            << id;
     }
-    EXPECT_EQ(conn()
-                  .query(QStringLiteral("SELECT GROUP_CONCAT(id, '=', IFNULL(HEX(nome), 'NULL') ORDER BY id) "
-                                        "FROM tbchave"))
-                  .text(0, 0),
-              antes);
+    enviados.clear();
+    {
+        TransactionGuard guard(*a);
+        serialize(*a, chave(1));
+        guard.rollback();
+    }
+    EXPECT_EQ(enviados, QStringList({"START TRANSACTION", "SELECT 1", "ROLLBACK"}));
+    a->setStatementObserver({});
+    EXPECT_EQ(conn().query(consulta).text(0, 0), antes);
 }
 
 TEST_F(ConcurrencyTest, AWaitLongerThanTheServersLockWaitSaysSoAndLeavesNothing) {
