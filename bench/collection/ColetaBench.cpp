@@ -20,45 +20,13 @@
 #include <cstdio>
 
 using namespace drav;
-using bench::kColaboradores;
-using bench::kOrdens;
-using bench::memoria;
 
 namespace {
 
 const QString kBanco = QStringLiteral("drav_bench_coleta");
 const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
 
-QString linha(const QDateTime &quando, char tipo, const QString &valor) {
-    return QStringLiteral(" %1          %2%3")
-        .arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
-}
-
-// A field day after another: an order, a run of reads with quantities, now
-// and then a punch and a certificate.
-QStringList arquivo(int registros) {
-    QStringList linhas;
-    QDateTime quando(QDate(2024, 5, 6), QTime(6, 0));
-    int n = 0;
-    while (linhas.size() < registros) {
-        quando = quando.addSecs(7);
-        const QString botao = memoria(1 + n % (kColaboradores + 2)); // two codes nobody has
-        if (n % 40 == 0)
-            linhas << linha(quando, '3',
-                            QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
-        else if (n % 97 == 0)
-            linhas << linha(quando, 'F', botao); // a punch: an order follows or another read
-        else if (n % 151 == 0)
-            linhas << linha(quando, '3', QStringLiteral("00000")) << linha(quando, 'F', botao)
-                   << linha(quando.addSecs(1), '4', QStringLiteral("01505"));
-        else
-            linhas << linha(quando, 'F', botao)
-                   << linha(quando.addSecs(2), '4',
-                            QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
-        ++n;
-    }
-    return linhas;
-}
+using bench::arquivo;
 
 void limpa(db::Connection &conn, db::Connection &ponto) {
     conn.execute(QStringLiteral("delete from tbproducao"));
