@@ -28,13 +28,6 @@ const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
 
 using bench::arquivo;
 
-void limpa(db::Connection &conn, db::Connection &ponto) {
-    conn.execute(QStringLiteral("delete from tbproducao"));
-    conn.execute(QStringLiteral("delete from tbatestado"));
-    ponto.execute(QStringLiteral("delete from capt"));
-    ponto.execute(QStringLiteral("delete from captobs"));
-}
-
 coleta::OpcoesColeta opcoes() {
     coleta::OpcoesColeta o;
     o.empresa = 1;
@@ -108,14 +101,8 @@ double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    bench::recreateDatabase(kBanco);
-    bench::recreateDatabase(kPonto);
-    db::Connection conn;
-    conn.connect(bench::server(kBanco));
-    db::Connection ponto;
-    ponto.connect(bench::server(kPonto));
-    bench::semeiaFazenda(conn);
-    ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
+    bench::BancosDaColeta bancos(kBanco, kPonto);
+    db::Connection &conn = bancos.conn;
     QTemporaryDir pasta;
 
     // Best of three rounds each, taken in turns, so neither side alone meets
@@ -125,7 +112,7 @@ int main(int argc, char **argv) {
     double conjunto = 1e300;
     double load = 1e300;
     for (int rodada = 0; rodada < 3; ++rodada) {
-        limpa(conn, ponto);
+        bancos.limpa();
         conjunto = std::min(conjunto, gravaEmConjunto(conn, grande, &resumo));
         load = std::min(load, bench::recarregaProducoes(conn, 0, pasta.path()));
     }
@@ -137,23 +124,19 @@ int main(int argc, char **argv) {
 
     // A full terminal against the time its records take on the line.
     const QStringList cheio = arquivo(int(collector::kTerminalCapacity));
-    limpa(conn, ponto);
+    bancos.limpa();
     const double terminal = gravaEmConjunto(conn, cheio);
     std::printf(
         "terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
         static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
 
     const QStringList pequeno = arquivo(5000);
-    limpa(conn, ponto);
+    bancos.limpa();
     const double linhaALinha = gravaLinhaALinha(conn, pequeno);
-    limpa(conn, ponto);
+    bancos.limpa();
     const double conjuntoPequeno = gravaEmConjunto(conn, pequeno);
     std::printf("5000 registros: linha a linha %.1f ms, em conjunto %.1f ms (razão %.1f)\n", linhaALinha,
                 conjuntoPequeno, conjuntoPequeno > 0 ? linhaALinha / conjuntoPequeno : 0.0);
 
-    conn.disconnect();
-    ponto.disconnect();
-    bench::dropDatabase(kBanco);
-    bench::dropDatabase(kPonto);
     return 0;
 }

@@ -26,13 +26,6 @@ namespace {
 const QString kBanco = QStringLiteral("drav_bench_concorrencia");
 const QString kPonto = QStringLiteral("drav_bench_concorrencia_ponto");
 
-void limpa(db::Connection &conn, db::Connection &ponto) {
-    conn.execute(QStringLiteral("delete from tbproducao"));
-    conn.execute(QStringLiteral("delete from tbatestado"));
-    ponto.execute(QStringLiteral("delete from capt"));
-    ponto.execute(QStringLiteral("delete from captobs"));
-}
-
 coleta::OpcoesColeta opcoes(int empresa, bool serializa) {
     coleta::OpcoesColeta o;
     o.empresa = empresa;
@@ -52,26 +45,20 @@ void grava(db::Connection &conn, const QStringList &linhas, const coleta::Opcoes
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    bench::recreateDatabase(kBanco);
-    bench::recreateDatabase(kPonto);
-    db::Connection conn;
-    conn.connect(bench::server(kBanco));
+    bench::BancosDaColeta bancos(kBanco, kPonto);
+    db::Connection &conn = bancos.conn;
     db::Connection outra;
     outra.connect(bench::server(kBanco));
-    db::Connection ponto;
-    ponto.connect(bench::server(kPonto));
-    bench::semeiaFazenda(conn);
     // A second farm that stores the same file: workers of the first
     // working there.
     conn.execute(QStringLiteral("INSERT INTO tbempresa (idempresa, nome) VALUES (2, 'FAZENDA VIZINHA')"));
-    ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
     const QStringList linhas = bench::arquivo(50000);
 
     double com = 1e300, sem = 1e300;
     for (int rodada = 0; rodada < 5; ++rodada) {
-        limpa(conn, ponto);
+        bancos.limpa();
         com = std::min(com, bench::millis([&] { grava(conn, linhas, opcoes(1, true)); }));
-        limpa(conn, ponto);
+        bancos.limpa();
         sem = std::min(sem, bench::millis([&] { grava(conn, linhas, opcoes(1, false)); }));
     }
     std::printf("coleta de %lld registros: com a vez da empresa %.1f ms, sem ela %.1f ms\n",
@@ -80,12 +67,12 @@ int main(int argc, char **argv) {
 
     double juntas = 1e300, emSeguida = 1e300;
     for (int rodada = 0; rodada < 3; ++rodada) {
-        limpa(conn, ponto);
+        bancos.limpa();
         emSeguida = std::min(emSeguida, bench::millis([&] {
                                  grava(conn, linhas, opcoes(1, true));
                                  grava(outra, linhas, opcoes(2, true));
                              }));
-        limpa(conn, ponto);
+        bancos.limpa();
         juntas = std::min(juntas, bench::millis([&] {
                               std::thread segunda([&] { grava(outra, linhas, opcoes(2, true)); });
                               grava(conn, linhas, opcoes(1, true));
@@ -99,10 +86,6 @@ int main(int argc, char **argv) {
     std::printf("razão ao mesmo tempo / uma depois da outra: %.2f (meta: até 1,00)\n",
                 emSeguida > 0 ? juntas / emSeguida : 0.0);
 
-    conn.disconnect();
     outra.disconnect();
-    ponto.disconnect();
-    bench::dropDatabase(kBanco);
-    bench::dropDatabase(kPonto);
     return 0;
 }

@@ -91,6 +91,40 @@ inline void semeiaFazenda(db::Connection &conn) {
     conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
 }
 
+// The farm's database (the schema, semeiaFazenda) and the collector's
+// time-attendance database, made afresh for one benchmark and dropped when
+// it ends.
+struct BancosDaColeta {
+    BancosDaColeta(QString banco, QString bancoPonto)
+        : nome(std::move(banco)), nomePonto(std::move(bancoPonto)) {
+        recreateDatabase(nome);
+        recreateDatabase(nomePonto);
+        conn.connect(server(nome));
+        ponto.connect(server(nomePonto));
+        semeiaFazenda(conn);
+        ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
+    }
+    ~BancosDaColeta() {
+        conn.disconnect();
+        ponto.disconnect();
+        dropDatabase(nome);
+        dropDatabase(nomePonto);
+    }
+    BancosDaColeta(const BancosDaColeta &) = delete;
+    BancosDaColeta &operator=(const BancosDaColeta &) = delete;
+
+    // Empty again: no production, certificate, punch or remark.
+    void limpa() {
+        conn.execute(QStringLiteral("delete from tbproducao"));
+        conn.execute(QStringLiteral("delete from tbatestado"));
+        ponto.execute(QStringLiteral("delete from capt"));
+        ponto.execute(QStringLiteral("delete from captobs"));
+    }
+
+    QString nome, nomePonto;
+    db::Connection conn, ponto;
+};
+
 // The production rows with idproducao > `desde` written to a tab-separated
 // file and removed; returns the milliseconds LOAD DATA takes to put them
 // back (-1 when the file cannot be written).
