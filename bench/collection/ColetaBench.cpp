@@ -20,52 +20,13 @@
 #include <cstdio>
 
 using namespace drav;
-using bench::kColaboradores;
-using bench::kOrdens;
-using bench::memoria;
 
 namespace {
 
 const QString kBanco = QStringLiteral("drav_bench_coleta");
 const QString kPonto = QStringLiteral("drav_bench_coleta_ponto");
 
-QString linha(const QDateTime &quando, char tipo, const QString &valor) {
-    return QStringLiteral(" %1          %2%3")
-        .arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
-}
-
-// A field day after another: an order, a run of reads with quantities, now
-// and then a punch and a certificate.
-QStringList arquivo(int registros) {
-    QStringList linhas;
-    QDateTime quando(QDate(2024, 5, 6), QTime(6, 0));
-    int n = 0;
-    while (linhas.size() < registros) {
-        quando = quando.addSecs(7);
-        const QString botao = memoria(1 + n % (kColaboradores + 2)); // two codes nobody has
-        if (n % 40 == 0)
-            linhas << linha(quando, '3',
-                            QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
-        else if (n % 97 == 0)
-            linhas << linha(quando, 'F', botao); // a punch: an order follows or another read
-        else if (n % 151 == 0)
-            linhas << linha(quando, '3', QStringLiteral("00000")) << linha(quando, 'F', botao)
-                   << linha(quando.addSecs(1), '4', QStringLiteral("01505"));
-        else
-            linhas << linha(quando, 'F', botao)
-                   << linha(quando.addSecs(2), '4',
-                            QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
-        ++n;
-    }
-    return linhas;
-}
-
-void limpa(db::Connection &conn, db::Connection &ponto) {
-    conn.execute(QStringLiteral("delete from tbproducao"));
-    conn.execute(QStringLiteral("delete from tbatestado"));
-    ponto.execute(QStringLiteral("delete from capt"));
-    ponto.execute(QStringLiteral("delete from captobs"));
-}
+using bench::arquivo;
 
 coleta::OpcoesColeta opcoes() {
     coleta::OpcoesColeta o;
@@ -140,14 +101,8 @@ double gravaLinhaALinha(db::Connection &conn, const QStringList &linhas) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    bench::recreateDatabase(kBanco);
-    bench::recreateDatabase(kPonto);
-    db::Connection conn;
-    conn.connect(bench::server(kBanco));
-    db::Connection ponto;
-    ponto.connect(bench::server(kPonto));
-    bench::semeiaFazenda(conn);
-    ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
+    bench::BancosDaColeta bancos(kBanco, kPonto);
+    db::Connection &conn = bancos.conn;
     QTemporaryDir pasta;
 
     // Best of three rounds each, taken in turns, so neither side alone meets
@@ -157,7 +112,7 @@ int main(int argc, char **argv) {
     double conjunto = 1e300;
     double load = 1e300;
     for (int rodada = 0; rodada < 3; ++rodada) {
-        limpa(conn, ponto);
+        bancos.limpa();
         conjunto = std::min(conjunto, gravaEmConjunto(conn, grande, &resumo));
         load = std::min(load, bench::recarregaProducoes(conn, 0, pasta.path()));
     }
@@ -169,23 +124,19 @@ int main(int argc, char **argv) {
 
     // A full terminal against the time its records take on the line.
     const QStringList cheio = arquivo(int(collector::kTerminalCapacity));
-    limpa(conn, ponto);
+    bancos.limpa();
     const double terminal = gravaEmConjunto(conn, cheio);
     std::printf(
         "terminal cheio (%lld linhas): gravação %.1f ms; só a transferência a 9600 baud leva %.0f s\n",
         static_cast<long long>(cheio.size()), terminal, transferenciaSegundos(cheio.size(), 9600));
 
     const QStringList pequeno = arquivo(5000);
-    limpa(conn, ponto);
+    bancos.limpa();
     const double linhaALinha = gravaLinhaALinha(conn, pequeno);
-    limpa(conn, ponto);
+    bancos.limpa();
     const double conjuntoPequeno = gravaEmConjunto(conn, pequeno);
     std::printf("5000 registros: linha a linha %.1f ms, em conjunto %.1f ms (razão %.1f)\n", linhaALinha,
                 conjuntoPequeno, conjuntoPequeno > 0 ? linhaALinha / conjuntoPequeno : 0.0);
 
-    conn.disconnect();
-    ponto.disconnect();
-    bench::dropDatabase(kBanco);
-    bench::dropDatabase(kPonto);
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "support/BenchServer.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -37,6 +38,39 @@ inline QString memoria(int i) {
     return QStringLiteral("B%1").arg(i, 4, 10, QLatin1Char('0'));
 }
 
+// One line of the collector's data file.
+inline QString linhaColetada(const QDateTime &quando, char tipo, const QString &valor) {
+    return QStringLiteral(" %1          %2%3")
+        .arg(quando.toString(QStringLiteral("yyyyMMddhhmmss")), QChar(tipo), valor);
+}
+
+// A collected file of `registros` records: field day after field day, an
+// order, a run of reads with quantities, now and then a punch and a
+// certificate.
+inline QStringList arquivo(int registros) {
+    QStringList linhas;
+    QDateTime quando(QDate(2024, 5, 6), QTime(6, 0));
+    int n = 0;
+    while (linhas.size() < registros) {
+        quando = quando.addSecs(7);
+        const QString botao = memoria(1 + n % (kColaboradores + 2)); // two codes nobody has
+        if (n % 40 == 0)
+            linhas << linhaColetada(
+                quando, '3', QStringLiteral("%1").arg(1 + (n / 40) % kOrdens, 5, 10, QLatin1Char('0')));
+        else if (n % 97 == 0)
+            linhas << linhaColetada(quando, 'F', botao); // a punch: an order follows or another read
+        else if (n % 151 == 0)
+            linhas << linhaColetada(quando, '3', QStringLiteral("00000")) << linhaColetada(quando, 'F', botao)
+                   << linhaColetada(quando.addSecs(1), '4', QStringLiteral("01505"));
+        else
+            linhas << linhaColetada(quando, 'F', botao)
+                   << linhaColetada(quando.addSecs(2), '4',
+                                    QStringLiteral("%1").arg(1 + n % 37, 5, 10, QLatin1Char('0')));
+        ++n;
+    }
+    return linhas;
+}
+
 // Company 1 with workers 1..kColaboradores (iButton memoria(i)) and orders
 // 1..kOrdens, on the schema.
 inline void semeiaFazenda(db::Connection &conn) {
@@ -56,6 +90,40 @@ inline void semeiaFazenda(db::Connection &conn) {
                    .arg(o);
     conn.executeScript(sql + QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;"));
 }
+
+// The farm's database (the schema, semeiaFazenda) and the collector's
+// time-attendance database, made afresh for one benchmark and dropped when
+// it ends.
+struct BancosDaColeta {
+    BancosDaColeta(QString banco, QString bancoPonto)
+        : nome(std::move(banco)), nomePonto(std::move(bancoPonto)) {
+        recreateDatabase(nome);
+        recreateDatabase(nomePonto);
+        conn.connect(server(nome));
+        ponto.connect(server(nomePonto));
+        semeiaFazenda(conn);
+        ponto.executeScript(data::timeAttendanceScript(data::TimeAttendanceDatabase::Collector));
+    }
+    ~BancosDaColeta() {
+        conn.disconnect();
+        ponto.disconnect();
+        dropDatabase(nome);
+        dropDatabase(nomePonto);
+    }
+    BancosDaColeta(const BancosDaColeta &) = delete;
+    BancosDaColeta &operator=(const BancosDaColeta &) = delete;
+
+    // Empty again: no production, certificate, punch or remark.
+    void limpa() {
+        conn.execute(QStringLiteral("delete from tbproducao"));
+        conn.execute(QStringLiteral("delete from tbatestado"));
+        ponto.execute(QStringLiteral("delete from capt"));
+        ponto.execute(QStringLiteral("delete from captobs"));
+    }
+
+    QString nome, nomePonto;
+    db::Connection conn, ponto;
+};
 
 // The production rows with idproducao > `desde` written to a tab-separated
 // file and removed; returns the milliseconds LOAD DATA takes to put them

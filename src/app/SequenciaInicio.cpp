@@ -1,5 +1,9 @@
 #include "app/SequenciaInicio.h"
 
+#include "app/TfmSplash.h"
+#include "data/AtualizaBanco.h"
+#include "data/TdmDados.h"
+
 #include "platform/shell/SingleInstance.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -13,6 +17,20 @@ bool primeiraInstancia(drav::SingleInstance &instancia) {
     drav::dlg::aviso(QStringLiteral("Já existe uma Aplicação do DravTolvera em Execução"),
                      drav::dlg::Icon::Warning);
     return false;
+}
+
+void atualizaBancoNoInicio(TdmDados &dados, TfmSplash &splash) {
+    splash.mostraLinha(QStringLiteral("Conferindo o banco de dados..."));
+    QString aviso;
+    try {
+        aviso = drav::data::avisoAtualizacao(drav::data::atualizaBanco(
+            dados.ConexaoBD, [&splash](const QString &linha) { splash.mostraLinha(linha); }));
+    } catch (const drav::db::DbError &e) {
+        aviso = QStringLiteral("Não foi possível conferir o banco de dados: %1").arg(e.message());
+    }
+    splash.escondeLinha();
+    if (!aviso.isEmpty())
+        drav::dlg::aviso(aviso, drav::dlg::Icon::Warning);
 }
 
 void trazParaFrente(QWidget *janela) {

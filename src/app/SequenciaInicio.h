@@ -4,6 +4,8 @@
 #include <QString>
 
 class QWidget;
+class TdmDados;
+class TfmSplash;
 namespace drav {
 class SingleInstance;
 }
@@ -17,6 +19,11 @@ bool primeiraInstancia(drav::SingleInstance &instancia);
 
 // Brings a window to the front, restoring it when minimised.
 void trazParaFrente(QWidget *janela);
+
+// Right after the connection: the database gets what this version of the
+// program needs of it, with a line on the splash while a table changes.
+// What could not be added is told in one warning and the start goes on.
+void atualizaBancoNoInicio(TdmDados &dados, TfmSplash &splash);
 
 // How long the splash stays after the main window was created.
 constexpr int EsperaSplashMs = 3000;

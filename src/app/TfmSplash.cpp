@@ -26,6 +26,13 @@ TfmSplash::TfmSplash(QWidget *parent) : QWidget(parent, Qt::SplashScreen | Qt::F
         "QProgressBar { background: silver; border: none; color: white; font-weight: bold; }"
         "QProgressBar::chunk { background: navy; }"));
     ProgressBar->hide();
+
+    lbLinha = new QLabel(this);
+    lbLinha->setObjectName(QStringLiteral("lbLinha"));
+    lbLinha->setGeometry(0, 350 - 18, 500, 18);
+    lbLinha->setAlignment(Qt::AlignCenter);
+    lbLinha->setStyleSheet(QStringLiteral("QLabel { background: silver; color: navy; font-weight: bold; }"));
+    lbLinha->hide();
     if (QScreen *s = QApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
 }
@@ -36,6 +43,19 @@ void TfmSplash::mostraProgresso(int posicao) {
     ProgressBar->show();
     repaint();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmSplash::mostraLinha(const QString &texto) {
+    show();
+    lbLinha->setText(texto);
+    lbLinha->show();
+    lbLinha->raise();
+    repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TfmSplash::escondeLinha() {
+    lbLinha->hide();
 }
 
 void TfmSplash::escondeProgresso() {

@@ -53,8 +53,11 @@ int main(int argc, char *argv[]) {
     TdmDados dados(drav::programFolder());
     {
         ConexaoInterativa interativa(*splash);
-        if (dados.conecta(interativa) == TdmDados::Conexao::Encerrar)
+        const TdmDados::Conexao conexao = dados.conecta(interativa);
+        if (conexao == TdmDados::Conexao::Encerrar)
             return 0;
+        if (conexao != TdmDados::Conexao::SemConexao)
+            atualizaBancoNoInicio(dados, *splash);
     }
 
     registraTelasDoSistema();

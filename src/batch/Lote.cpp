@@ -2,11 +2,13 @@
 
 #include "collection/ColetaTerminal.h"
 #include "collection/ImportaColeta.h"
+#include "data/AtualizaBanco.h"
 #include "data/TdmDados.h"
 #include "labour/IntegraColaboradores.h"
 #include "payroll/ConsultasFolha.h"
 #include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/DatasetError.h"
+#include "platform/dataset/Transaction.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
@@ -200,6 +202,25 @@ int criaBanco(Contexto &c) {
     return Feito;
 }
 
+// Adds what the database lacks for this version; what could not be added
+// is a database failure.
+int atualizaBanco(Contexto &c) {
+    conecta(c);
+    const db::SchemaUpgradeReport r = data::atualizaBanco(c.dados->ConexaoBD);
+    for (const QString &feito : r.added)
+        c.resumo << QStringLiteral("Criado: %1.").arg(feito) << Qt::endl;
+    for (const QString &nota : r.notes)
+        c.resumo << QStringLiteral("Já existe: %1.").arg(nota) << Qt::endl;
+    if (!r.warnings.isEmpty()) {
+        c.mensagens << paraTerminal(data::avisoAtualizacao(r)) << Qt::endl;
+        return FalhaBanco;
+    }
+    if (r.added.isEmpty())
+        c.resumo << QStringLiteral("O banco de dados %1 já está atualizado.").arg(c.dados->NomeBanco)
+                 << Qt::endl;
+    return Feito;
+}
+
 coleta::OpcoesColeta opcoesColeta(Contexto &c) {
     coleta::OpcoesColeta opcoes;
     const int tipo = inteiro(c.comando.valor(QStringLiteral("tipo"), QStringLiteral("0")));
@@ -333,6 +354,7 @@ int exportaFolha(Contexto &c) {
         pasta += u'/';
     abreEmpresa(c);
     filtro.empresa = c.dados->EmpresaAtual;
+    const ds::ReadSnapshot instantaneo(c.dados->ConexaoBD); // a scheduled run reads one moment too
     folha::ConsultasExportacao consultas(c.dados->ConexaoBD);
     try {
         const QString caminho = folha::exportaFolha(consultas, filtro, pasta);
@@ -387,7 +409,11 @@ int relatorio(Contexto &c) {
     const QString pdf = c.obrigatoria(QStringLiteral("pdf"));
     const QVariantMap filtros = filtrosDoRelatorio(c, *entrada);
     abreEmpresa(c);
-    const std::optional<report::Document> documento = relatorios::geraRelatorio(*c.dados, *entrada, filtros);
+    std::optional<report::Document> documento;
+    {
+        const ds::ReadSnapshot instantaneo(c.dados->ConexaoBD);
+        documento = relatorios::geraRelatorio(*c.dados, *entrada, filtros);
+    }
     if (!documento)
         throw Recusa(entrada->definicaoPara(filtros).vazio);
     QString erro;
@@ -481,6 +507,13 @@ const std::vector<Comando> &comandos() {
          {},
          false,
          criaBanco},
+        {QStringLiteral("atualiza-banco"),
+         QStringLiteral("atualiza-banco"),
+         QStringLiteral("cria no banco de dados os índices que esta versão do programa usa e que faltam nele "
+                        "(pede permissão de alterar tabelas)"),
+         {},
+         false,
+         atualizaBanco},
         {QStringLiteral("integra-colaboradores"),
          QStringLiteral("integra-colaboradores --codigo 001"),
          QStringLiteral("integra os funcionários do ponto (emp<código>) como colaboradores da empresa"),

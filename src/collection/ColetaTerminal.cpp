@@ -1,5 +1,6 @@
 #include "collection/ColetaTerminal.h"
 
+#include "data/VezDeGravar.h"
 #include "platform/collector/CollectorDriver.h"
 #include "platform/dataset/Transaction.h"
 #include "platform/db/Bulk.h"
@@ -402,6 +403,34 @@ std::vector<const TRecPonto *> pontosAGravar(const std::vector<TRecPonto> &ponto
     return lista;
 }
 
+// A punch as `capt` holds it: day, "hh:mm", registration, the worker's
+// company in three digits ("000" for none).
+std::vector<QVariant> chavePonto(const TRecPonto &p) {
+    return {p.data, p.hora.left(5), p.matricula,
+            QStringLiteral("%1").arg(p.empresa, 3, 10, QLatin1Char('0'))};
+}
+
+// The punches `capt` does not hold yet, each once.
+std::vector<const TRecPonto *> pontosNovos(db::Connection &ponto,
+                                           const std::vector<const TRecPonto *> &pontos) {
+    if (pontos.empty())
+        return {};
+    QDate inicio = pontos.front()->data, fim = inicio;
+    for (const TRecPonto *p : pontos) {
+        inicio = std::min(inicio, p->data);
+        fim = std::max(fim, p->data);
+    }
+    db::StoredKeys gravados = db::StoredKeys::fetch(
+        ponto,
+        QStringLiteral("select data, hora, matricula, empresa from capt where data between :ini and :fim"),
+        {{QStringLiteral("ini"), inicio}, {QStringLiteral("fim"), fim}});
+    std::vector<const TRecPonto *> novos;
+    for (const TRecPonto *p : pontos)
+        if (gravados.insert(chavePonto(*p)))
+            novos.push_back(p);
+    return novos;
+}
+
 void mostraPontos(const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado) {
     for (const TRecPonto *p : pontos)
         resultado.pontos.push_back({shortDateText(p->data), p->hora, p->matricula, p->nome});
@@ -433,6 +462,7 @@ void gravaBancoPonto(const OpcoesGravacao &opcoes, const Observacoes &observacoe
     db::Connection ponto;
     ponto.connect(opcoes.ponto);
     ds::TransactionGuard guard(ponto);
+    const std::vector<const TRecPonto *> novos = pontosNovos(ponto, pontos);
     db::BulkInsert obs(ponto, QStringLiteral("captobs"),
                        {QStringLiteral("memoria"), QStringLiteral("dia"), QStringLiteral("obs")},
                        opcoes.linhasPorComando);
@@ -443,13 +473,13 @@ void gravaBancoPonto(const OpcoesGravacao &opcoes, const Observacoes &observacoe
                         {QStringLiteral("data"), QStringLiteral("hora"), QStringLiteral("matricula"),
                          QStringLiteral("empresa")},
                         opcoes.linhasPorComando);
-    for (const TRecPonto *p : pontos)
-        capt.add({p->data, p->hora.left(5), p->matricula,
-                  QStringLiteral("%1").arg(p->empresa, 3, 10, QLatin1Char('0'))});
+    for (const TRecPonto *p : novos)
+        capt.add(chavePonto(*p));
     capt.finish();
     guard.commit();
     resultado.resumo.observacoesGravadas = int(observacoes.size());
-    resultado.resumo.pontosGravados = int(pontos.size());
+    resultado.resumo.pontosGravados = int(novos.size());
+    resultado.resumo.pontosJaGravados = int(pontos.size() - novos.size());
 }
 
 QString mensagemDe(const std::exception &e) {
@@ -462,6 +492,8 @@ QString mensagemDe(const std::exception &e) {
 
 Observacoes gravaEntradas(db::Connection &principal, const std::vector<TRecProducao> &entradas,
                           const OpcoesGravacao &opcoes, ResultadoColeta &resultado) {
+    if (opcoes.serializa)
+        ds::serialize(principal, data::vezDaEmpresa(opcoes.empresa));
     const std::vector<Observacao> novas = GravacaoPrincipal(principal, opcoes, resultado).grava(entradas);
     return memoriasDasObservacoes(principal, opcoes.empresa, novas);
 }
@@ -537,6 +569,16 @@ ResultadoColeta gravaColeta(db::Connection &principal, const QStringList &linhas
     const std::vector<const TRecPonto *> pontos =
         gravaPontos(opcoes.tipo) ? pontosAGravar(entradas.pontos) : std::vector<const TRecPonto *>{};
     try {
+        // The punches have no transaction of the main database, but two
+        // collections must not read `capt` side by side. It holds the
+        // punches of workers of every company, so the turn of all companies
+        // is held (in a transaction that writes nothing) until they are
+        // committed.
+        std::optional<ds::TransactionGuard> vez;
+        if (opcoes.serializa && !pontos.empty()) {
+            vez.emplace(principal);
+            ds::serialize(principal, data::vezDeTodasAsEmpresas());
+        }
         gravaBancoPonto(opcoes, observacoes, pontos, resultado);
         mostraPontos(pontos, resultado);
     } catch (const std::exception &e) {

@@ -122,6 +122,8 @@ struct Resumo {
     int atestadosInvalidos = 0; // day and month of no date: shown, not stored
     int observacoesGravadas = 0;
     int pontosGravados = 0;
+    int pontosJaGravados =
+        0; // same registration, day, time and company stored already (or twice in the file)
     std::vector<int> linhasIgnoradas;
     bool principalGravado = false; // the main database's part was committed
     QString erro;                  // empty: every part was written
@@ -145,6 +147,10 @@ struct OpcoesGravacao {
     // The result grid's rows (ResultadoColeta::producao); the import lists
     // its lines its own way.
     bool linhasDaGrade = true;
+    // Each storing takes its company's turn (data/VezDeGravar.h) so that two
+    // at once never store a line twice. Off only where the cost of the turn
+    // itself is measured.
+    bool serializa = true;
 };
 
 struct OpcoesColeta : OpcoesGravacao {
@@ -168,12 +174,16 @@ ColaboradoresAtivos colaboradoresPorMemoria(db::Connection &conn, const QSet<QSt
 using Observacoes = std::vector<std::pair<QString, QDate>>;
 // Writes the new productions and certificates among `entradas` (checked
 // against what is stored in their date range, quantities at two decimals)
-// inside the caller's open transaction, counting in `resultado`. Returns
+// inside the caller's open transaction, counting in `resultado`. Takes the
+// company's turn first, so the caller's transaction must have written
+// nothing before. Returns
 // the remarks of the certificates stored, for after the commit: the remark
 // goes with the iButton of the current company's worker of that id.
 Observacoes gravaEntradas(db::Connection &principal, const std::vector<TRecProducao> &entradas,
                           const OpcoesGravacao &opcoes, ResultadoColeta &resultado);
-// Remarks and punches in one transaction of the time-attendance database.
+// Remarks and punches in one transaction of the time-attendance database. A
+// punch stored already (same registration, day, time and company), or twice
+// among `pontos`, is not written again.
 void gravaBancoPonto(const OpcoesGravacao &opcoes, const Observacoes &observacoes,
                      const std::vector<const TRecPonto *> &pontos, ResultadoColeta &resultado);
 // The text a failure is shown with.

@@ -1,5 +1,6 @@
 #include "collection/TransfereButton.h"
 
+#include "data/VezDeGravar.h"
 #include "platform/dataset/Transaction.h"
 
 #include <QStringList>
@@ -54,6 +55,7 @@ int transfere(db::Connection &conn, const std::vector<qint64> &ids, int idDestin
               const std::function<void(int)> &progresso, int linhasPorComando) {
     const std::size_t passo = std::size_t(std::max(1, linhasPorComando));
     ds::TransactionGuard guard(conn);
+    ds::serialize(conn, data::vezDaEmpresa(empresaAtual));
     for (std::size_t de = 0; de < ids.size(); de += passo) {
         const std::size_t ate = std::min(ids.size(), de + passo);
         conn.execute(QStringLiteral("update tbproducao set idcolaborador = :pidDestino, "

@@ -1,5 +1,6 @@
 #include "labour/IntegraColaboradores.h"
 
+#include "data/VezDeGravar.h"
 #include "platform/dataset/Transaction.h"
 #include "platform/db/Bulk.h"
 
@@ -76,6 +77,7 @@ ResultadoIntegracao gravaColaboradores(db::Connection &principal, int empresa,
                                        const std::vector<ColaboradorIntegrado> &plano,
                                        const ProgressoIntegracao &progresso) {
     ds::TransactionGuard guarda(principal);
+    ds::serialize(principal, data::vezDaEmpresa(empresa));
     db::StoredKeys gravados = db::StoredKeys::fetch(
         principal, QStringLiteral("SELECT idcolaborador FROM tbcolaborador WHERE idempresa = :empresa"),
         {{QStringLiteral("empresa"), empresa}});

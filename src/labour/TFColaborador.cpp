@@ -3,6 +3,7 @@
 #include "data/TdmDados.h"
 #include "forms/Reabre.h"
 #include "labour/IntegraColaboradores.h"
+#include "platform/dataset/Transaction.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/widgets/DbChoices.h"
 #include "platform/widgets/DbEdit.h"
@@ -86,6 +87,9 @@ void TFColaborador::ActImportarExecute() {
                                .value_or("001");
     try {
         integra(codigo);
+    } catch (const drav::ds::SerialWaitError &e) {
+        encerraIntegracao(); // another office's storing of the company went on too long
+        dlg::aviso(e.message(), dlg::Icon::Warning);
     } catch (const std::exception &) {
         // The import wrote nothing that stays: its transaction was rolled back.
         encerraIntegracao();

@@ -1,5 +1,7 @@
 #include "payroll/ConsultasFolha.h"
 
+#include "platform/dataset/Transaction.h"
+
 #include <QDir>
 
 namespace drav::folha {
@@ -142,6 +144,9 @@ ConsultasExportacao::ConsultasExportacao(db::Connection &conexao)
 }
 
 void ConsultasExportacao::abre(const FiltroExportacao &filtro) {
+    // A collection committed between two of the queries must not give a
+    // file of certificates from before it and production from after.
+    const ds::ReadSnapshot instantaneo(ZRQyAtestado.connection());
     for (ds::Dataset *consulta : {&ZRQyAtestado, &ZROExporta, &ZROLancamento}) {
         consulta->close();
         definePeriodo(*consulta, filtro.inicio, filtro.fim);
@@ -223,6 +228,7 @@ ConsultasFicha::ConsultasFicha(db::Connection &conexao)
 }
 
 void ConsultasFicha::abre(qint64 empresa, qint64 colaborador, const QDate &inicio, const QDate &fim) {
+    const ds::ReadSnapshot instantaneo(ZROExporta.connection());
     for (ds::Dataset *consulta : {&ZROExporta, &ZROLancamento}) {
         consulta->close();
         definePeriodo(*consulta, inicio, fim);

@@ -44,7 +44,7 @@ std::vector<qint64> turmasDaEmpresa(db::Connection &conexao, qint64 empresa);
 
 // The three read-only queries of the payroll file. Certificates are always
 // read; production and entries only when the choice includes them (the
-// other dataset is left closed).
+// other dataset is left closed). They read the database at one moment.
 class ConsultasExportacao {
 public:
     explicit ConsultasExportacao(db::Connection &conexao);
@@ -72,7 +72,7 @@ std::vector<LinhaFolha> linhasProducao(ds::Dataset &producao);
 std::vector<LinhaFolha> linhasLancamento(ds::Dataset &lancamentos);
 
 // The two queries of a worker's financial record, for the worker's own
-// company.
+// company, read at one moment.
 class ConsultasFicha {
 public:
     explicit ConsultasFicha(db::Connection &conexao);

@@ -1,5 +1,7 @@
 #include "reports/CatalogoRelatorios.h"
 
+#include "data/TdmDados.h"
+#include "platform/dataset/Transaction.h"
 #include "reports/ListagensCadastro.h"
 #include "reports/ProducaoTurma.h"
 #include "reports/ResumoPagamento.h"
@@ -144,6 +146,7 @@ std::optional<report::Document> geraRelatorio(TdmDados &dados, const EntradaRela
                                               const QVariantMap &filtros) {
     const QVariantMap valores = valoresDosFiltros(entrada, filtros);
     const std::unique_ptr<TFormRelatorio> form = entrada.cria(dados, &entrada.definicaoPara(valores));
+    const ds::ReadSnapshot instantaneo(dados.ConexaoBD); // every statement of the report, one moment
     aplicaFiltros(*form, entrada, valores);
     if (!form->abre())
         return std::nullopt;

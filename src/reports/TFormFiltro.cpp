@@ -3,6 +3,7 @@
 #include "data/TdmDados.h"
 #include "forms/DescricaoPesquisa.h"
 #include "platform/SilentAbort.h"
+#include "platform/dataset/Transaction.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/report/Preview.h"
@@ -364,6 +365,9 @@ void TFormFiltro::imprime() {
     std::shared_ptr<const drav::report::Document> paginas;
     {
         const CursorOcupado ocupado;
+        // The report's statements (per-row look-ups, totals of a second
+        // query) read the database at one moment.
+        const drav::ds::ReadSnapshot instantaneo(dados_.ConexaoBD);
         preparaConsulta(*relatorio);
         if (relatorio->abre()) {
             preencheRotulos(*relatorio);

@@ -44,8 +44,8 @@ const QStringList kExportaJunho{"--empresa",  "1",           "exporta-folha", "-
 TEST_F(LoteFolha, HelpListsEveryCommandAndEachCommandHasItsOwn) {
     const Execucao geral = lote({"--help"});
     EXPECT_EQ(geral.saida, lote::Feito);
-    for (const char *nome : {"cria-banco", "integra-colaboradores", "processa-coleta", "exporta-folha",
-                             "relatorios", "relatorio"}) {
+    for (const char *nome : {"cria-banco", "atualiza-banco", "integra-colaboradores", "processa-coleta",
+                             "exporta-folha", "relatorios", "relatorio"}) {
         EXPECT_TRUE(geral.resumo.contains(QStringLiteral("  %1").arg(QLatin1String(nome)))) << nome;
         const Execucao propria = lote({QLatin1String(nome), "--help"});
         EXPECT_EQ(propria.saida, lote::Feito) << nome;
@@ -333,6 +333,31 @@ TEST_F(LoteColeta, AStoredFileBecomesProductionAndPunches) {
               1)
         << "the company's latest harvest";
     EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), 2);
+
+    // The same file again, as when a backup copy is processed a second time.
+    const Execucao outra = lote({"--empresa", "1", "processa-coleta", arquivo(kDia)});
+    ASSERT_EQ(outra.saida, lote::Feito) << texto(outra);
+    EXPECT_EQ(conta(QStringLiteral("select count(*) from tbproducao")), 1);
+    EXPECT_EQ(contaPonto(QStringLiteral("select count(*) from capt")), 2) << "no punch twice";
+}
+
+// A database made before an index the program now needs: the command adds
+// it, and says so; run again, it finds nothing to do.
+TEST_F(LoteColeta, UpgradingTheDatabaseAddsWhatItLacksOnce) {
+    conn().execute(QStringLiteral("ALTER TABLE tbproducao DROP INDEX idempresa_data"));
+    const Execucao primeira = lote({"atualiza-banco"});
+    ASSERT_EQ(primeira.saida, lote::Feito) << texto(primeira);
+    EXPECT_EQ(primeira.resumo,
+              QStringLiteral("Criado: índice idempresa_data de tbproducao (idempresa, data).\n"));
+    EXPECT_EQ(
+        conta(QStringLiteral("select count(*) from information_schema.statistics where table_schema = "
+                             "database() and table_name = 'tbproducao' and index_name = 'idempresa_data'")),
+        2);
+
+    const Execucao segunda = lote({"atualiza-banco"});
+    ASSERT_EQ(segunda.saida, lote::Feito) << texto(segunda);
+    EXPECT_EQ(segunda.resumo,
+              QStringLiteral("O banco de dados %1 já está atualizado.\n").arg(database->name()));
 }
 
 TEST_F(LoteColeta, TypeAndPeriodChooseWhatIsStored) {
@@ -480,18 +505,9 @@ TEST_F(LoteTerminal, AMissingDriverIsAFailureThatStoresNothing) {
 
 // ---- the collection product's files
 
-// " " + yyyyMMdd + "hh:mm:ss" + 7 blanks + iButton + " " + order (11) + " " + quantity (11).
+// A productivity line at 06:05:12.
 QString linhaProdutividade(const char *data, const char *memoria, int ordem, int qtd) {
-    return QStringLiteral(" %1%2       %3 %4 %5")
-        .arg(QLatin1String(data), QStringLiteral("06:05:12"), QLatin1String(memoria))
-        .arg(ordem, 11, 10, QLatin1Char('0'))
-        .arg(qtd, 11, 10, QLatin1Char('0'));
-}
-
-// " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of the certificate + iButton.
-QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
-    return QStringLiteral(" %1      %2%3")
-        .arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
+    return drav::test::linhaProdutividade(data, "06:05:12", memoria, ordem, qtd);
 }
 
 class LoteImporta : public LoteColeta {

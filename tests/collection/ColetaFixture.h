@@ -18,6 +18,23 @@ inline QString linhaColetada(const char *quando, char tipo, const char *valor) {
     return QStringLiteral(" %1          %2%3").arg(QLatin1String(quando), QChar(tipo), QLatin1String(valor));
 }
 
+// A line of a productivity file: " " + yyyyMMdd + "hh:mm:ss" + 7 blanks +
+// iButton + " " + order (11) + " " + quantity (11).
+inline QString linhaProdutividade(const char *data, const char *hora, const char *memoria, int ordem,
+                                  int qtd) {
+    return QStringLiteral(" %1%2       %3 %4 %5")
+        .arg(QLatin1String(data), QLatin1String(hora), QLatin1String(memoria))
+        .arg(ordem, 11, 10, QLatin1Char('0'))
+        .arg(qtd, 11, 10, QLatin1Char('0'));
+}
+
+// A line of a certificate file: " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of
+// the certificate + iButton.
+inline QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
+    return QStringLiteral(" %1      %2%3")
+        .arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
+}
+
 // Companies 1 and 7 with their workers (PEDRO dismissed) and orders 12 and 44
 // of company 1, on a database that has the schema.
 inline void semeiaFazenda(db::Connection &conn) {

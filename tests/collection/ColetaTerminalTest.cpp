@@ -169,7 +169,7 @@ TEST_F(ColetaTest, CollectingTheSameFileTwiceStoresNothingNew) {
     linhas << linhaColetada("20240506060600", 'F', "C0FFE") << linhaColetada("20240506060605", '4', "012,3")
            << linhaColetada("20240506060700", '3', "00000") << linhaColetada("20240506060710", 'F', "A1B2C")
            << linhaColetada("20240506060711", '4', "00105")
-           << linhaColetada("20240506060800", 'F', "A1B2C"); // a punch: stored every time
+           << linhaColetada("20240506060800", 'F', "A1B2C"); // a punch
     ASSERT_EQ(coleta(linhas).resumo.erro, QString());
     const coleta::ResultadoColeta segunda = coleta(linhas);
 
@@ -178,10 +178,38 @@ TEST_F(ColetaTest, CollectingTheSameFileTwiceStoresNothingNew) {
     EXPECT_EQ(conta("select count(*) from tbproducao where abs(qtdunit - 12.3) < 0.001"), 1);
     EXPECT_EQ(conta("select count(*) from tbatestado"), 1);
     EXPECT_EQ(contaPonto("select count(*) from captobs"), 1);
-    EXPECT_EQ(contaPonto("select count(*) from capt"), 2);
+    EXPECT_EQ(contaPonto("select count(*) from capt"), 1) << "the time clock pairs punches: one stays one";
+    EXPECT_EQ(segunda.resumo.pontosGravados, 0);
+    EXPECT_EQ(segunda.resumo.pontosJaGravados, 1);
+    EXPECT_EQ(segunda.pontos.size(), 1u) << "shown all the same";
     EXPECT_EQ(segunda.resumo.jaGravados, 3);
     EXPECT_EQ(segunda.resumo.producoesGravadas + segunda.resumo.atestadosGravados, 0);
     EXPECT_EQ(segunda.producao.size(), 3u);
+}
+
+// A punch is the same punch when registration, day, minute (what `capt`
+// keeps of the time) and company are; any of them different is another.
+TEST_F(ColetaTest, APunchStoredAlreadyIsNotStoredAgain) {
+    ponto->connection().execute(QStringLiteral("insert into capt (data, hora, matricula, empresa) values "
+                                               "('2024-05-06', '06:08', 'A1B2C', '001'), "
+                                               "('2024-05-06', '06:20', 'A1B2C', '002')"));
+    const QStringList linhas{
+        linhaColetada("20240506060830", 'F', "A1B2C"), // the same minute: stored already
+        linhaColetada("20240506060900", 'F', "A1B2C"), // another minute
+        linhaColetada("20240506060930", 'F', "A1B2C"), // twice in the file
+        linhaColetada("20240507060800", 'F', "A1B2C"), // another day
+        linhaColetada("20240506060800", 'F', "C0FFE"), // another registration
+        linhaColetada("20240506062000", 'F', "A1B2C"), // the clock's row is of another company
+    };
+    const coleta::ResultadoColeta r = coleta(linhas);
+
+    ASSERT_EQ(r.resumo.erro, QString());
+    EXPECT_EQ(r.resumo.pontosGravados, 4);
+    EXPECT_EQ(r.resumo.pontosJaGravados, 2);
+    EXPECT_EQ(contaPonto("select count(*) from capt"), 6);
+    EXPECT_EQ(contaPonto("select count(*) from capt where matricula = 'A1B2C' and hora = '06:08' "
+                         "and data = '2024-05-06'"),
+              1);
 }
 
 TEST_F(ColetaTest, SameRecordTwiceInOneFileIsStoredOnce) {

@@ -11,20 +11,6 @@ using namespace drav::test;
 
 namespace {
 
-// " " + yyyyMMdd + "hh:mm:ss" + 7 blanks + iButton + " " + order (11) + " " + quantity (11).
-QString linhaProdutividade(const char *data, const char *hora, const char *memoria, int ordem, int qtd) {
-    return QStringLiteral(" %1%2       %3 %4 %5")
-        .arg(QLatin1String(data), QLatin1String(hora), QLatin1String(memoria))
-        .arg(ordem, 11, 10, QLatin1Char('0'))
-        .arg(qtd, 11, 10, QLatin1Char('0'));
-}
-
-// " " + yyyyMMddhhmm + 6 blanks + ddMMyyyy of the certificate + iButton.
-QString linhaAtestado(const char *lancamento, const char *atestado, const char *memoria) {
-    return QStringLiteral(" %1      %2%3")
-        .arg(QLatin1String(lancamento), QLatin1String(atestado), QLatin1String(memoria));
-}
-
 class ImportaTest : public ColetaTest {
 protected:
     void SetUp() override {

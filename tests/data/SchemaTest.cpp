@@ -1,3 +1,4 @@
+#include "data/AtualizaBanco.h"
 #include "data/sql/SqlScripts.h"
 #include "platform/db/Connection.h"
 
@@ -135,6 +136,18 @@ TEST_F(SchemaTest, StructureMatchesTheReviewedDump) {
         const QString g = i < got.size() ? got[i] : QStringLiteral("<end>");
         ASSERT_EQ(g.toStdString(), w.toStdString()) << "first difference at line " << i + 1;
     }
+}
+
+// Every index the upgrade step adds to older databases is made by the
+// creation script too: on a new database it finds nothing to do, and the
+// structure above stays exactly the reviewed one.
+TEST_F(SchemaTest, ANewDatabaseHasEverythingTheUpgradeStepAdds) {
+    const QString antes = dumpSchema(conn());
+    const drav::db::SchemaUpgradeReport r = drav::data::atualizaBanco(conn());
+    EXPECT_EQ(r.added, QStringList());
+    EXPECT_EQ(r.notes, QStringList());
+    EXPECT_EQ(r.warnings, QStringList());
+    EXPECT_EQ(dumpSchema(conn()), antes);
 }
 
 TEST_F(SchemaTest, HasTheFortyOneTablesAndChecksForeignKeysAgain) {

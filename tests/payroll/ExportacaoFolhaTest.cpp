@@ -206,3 +206,39 @@ TEST_F(ExportacaoFolhaTest, AmountsAndEventsWithNoPlaceRefuseTheWholeExport) {
 }
 
 } // namespace
+
+// Another office commits a collection (a certificate, a production, an
+// entry) after the export read the certificates and before it reads the
+// production: the file is the export of one moment, never the certificates
+// of before with the production of after.
+TEST_F(ExportacaoFolhaTest, ACollectionCommittedBetweenTheQueriesGivesTheFileOfOneMoment) {
+    dadosDoMes();
+    const FiltroExportacao f = filtro(Exportar::ProdutividadeELancamentos);
+    const QByteArray antes = conteudo(exporta(f));
+    drav::test::onceBeforeStatement(dm->ConexaoBD, QStringLiteral("from tbproducao"), [this] {
+        atestado(1, 1234, 1, junho(20));
+        producao(1, 1, 1234, 1, QStringLiteral("40.00"), junho(20));
+        lancamento(1, 1234, 40, 3, QStringLiteral("30"), junho(20));
+    });
+    const QByteArray durante = conteudo(exporta(f));
+    dm->ConexaoBD.setStatementObserver({});
+    const QByteArray depois = conteudo(exporta(f));
+
+    ASSERT_NE(antes, depois);
+    EXPECT_TRUE(durante == antes || durante == depois) << durante.toStdString();
+    EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD));
+}
+
+TEST_F(ExportacaoFolhaTest, TheFinancialRecordReadsItsTwoGridsAtOneMoment) {
+    dadosDoMes();
+    ConsultasFicha ficha(dm->ConexaoBD);
+    drav::test::onceBeforeStatement(dm->ConexaoBD, QStringLiteral("from tblancamento"), [this] {
+        producao(1, 1, 1234, 1, QStringLiteral("40.00"), junho(20));
+        lancamento(1, 1234, 40, 3, QStringLiteral("30"), junho(20));
+    });
+    ficha.abre(1, 1234, junho(1), junho(30));
+    dm->ConexaoBD.setStatementObserver({});
+    EXPECT_EQ(ficha.ZROLancamento.recordCount(), 1) << "the entry committed after the production was read";
+    ficha.abre(1, 1234, junho(1), junho(30));
+    EXPECT_EQ(ficha.ZROLancamento.recordCount(), 2);
+}

@@ -125,6 +125,27 @@ TEST_F(ProducaoTurma, AnalyticShowsThePlotAndATableOfOrders) {
     drav::test::confereGolden(doc, QStringLiteral("producao_diaria_analitico"), doc.dump());
 }
 
+// The table of orders is a second query, run while the page is laid out:
+// BRUNO's production committed by another office in between must not make
+// it disagree with the blocks above it.
+TEST_F(ProducaoTurma, TheTableOfOrdersReadsTheMomentOfTheBlocks) {
+    drav::test::onceBeforeStatement(dm->ConexaoBD, QStringLiteral("count(distinct a.idcolaborador)"), [this] {
+        conn().execute(
+            QStringLiteral("INSERT INTO tbproducao (idempresa, idordem, idcolaborador, qtdunit, data, "
+                           "status, idempresacolaborador, idsafra) VALUES "
+                           "(1, 6, 11, 25, '2009-06-02', 'A', 1, 2009)"));
+    });
+    const Document doc = gera(Analitica);
+    dm->ConexaoBD.setStatementObserver({});
+    EXPECT_EQ(linhas(doc, BandKind::SubDetail),
+              QStringList({"00005 | 40,0 | 2 | 80", "00006 | 40,0 | 1 | 40"}));
+    EXPECT_EQ(linhas(doc, BandKind::Detail).size(), 3);
+    EXPECT_FALSE(drav::test::serverInTransaction(dm->ConexaoBD));
+    EXPECT_EQ(linhas(gera(Analitica), BandKind::SubDetail),
+              QStringList({"00005 | 40,0 | 2 | 80", "00006 | 32,5 | 2 | 65"}))
+        << "the next print sees it";
+}
+
 class DialogoProducao : public ProducaoTurma {};
 
 TEST_F(DialogoProducao, ATeamIsRequiredAndTheVariantIsReadAtPrint) {

@@ -108,6 +108,7 @@ void Connection::disconnect() {
     inTransaction_ = false;
     lost_ = false;
     sent_ = Sent::Nothing;
+    beforeCommit_.clear();
     clearEnded();
 }
 
@@ -163,6 +164,7 @@ void Connection::reconnectIfDropped() {
 
 void Connection::endTransaction(unsigned code, const QString &reason) {
     ended_ = true;
+    beforeCommit_.clear();
     endedCode_ = code;
     endedReason_ = QStringLiteral("A transação foi desfeita pelo servidor (%1). Nada do que estava em andamento "
                                   "foi gravado.")
@@ -653,12 +655,38 @@ QStringList Connection::primaryKeyColumns(const QString &table) {
 void Connection::begin() {
     run("START TRANSACTION");
     inTransaction_ = true;
+    beforeCommit_.clear();
+}
+
+void Connection::beforeCommit(std::function<void()> action) {
+    beforeCommit_.push_back(std::move(action));
+}
+
+void Connection::beginReadSnapshot() {
+    // Without SESSION the level is the next transaction's only.
+    executeUtf8("SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
+    try {
+        executeUtf8("START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
+    } catch (const DbError &e) {
+        if (e.code() != ER_PARSE_ERROR)
+            throw;
+        executeUtf8("START TRANSACTION WITH CONSISTENT SNAPSHOT");
+    }
+    inTransaction_ = true;
+    beforeCommit_.clear();
 }
 
 void Connection::commit() {
     finishSent(); // a statement that failed is never committed around
     ensureConnected();
     reconnectIfDropped();  // a transaction on a dropped connection is gone: never "commit" a fresh one
+    if (!ended_) {
+        std::vector<std::function<void()>> actions;
+        actions.swap(beforeCommit_);
+        for (const std::function<void()> &action : actions)
+            action();
+        finishSent();
+    }
     inTransaction_ = false;
     if (ended_) {
         const TransactionEndedError error(endedCode_, endedReason_, QStringLiteral("40001"));
@@ -677,6 +705,7 @@ void Connection::rollback() {
         // undone with the rest
     }
     inTransaction_ = false;
+    beforeCommit_.clear();
     clearEnded();
     run("ROLLBACK");
 }

@@ -109,8 +109,18 @@ public:
     // commit(), throw TransactionEndedError instead of going on in
     // autocommit; rollback() acknowledges it.
     void begin();
+    // A read-only transaction that sees the database as it was when it began:
+    // repeatable read for this one transaction (the session stays at read
+    // committed), with a consistent snapshot taken at once. A server older
+    // than READ ONLY transactions gets the snapshot without the flag.
+    void beginReadSnapshot();
     void commit();
     void rollback();
+    // Runs `action` (statements of the open transaction) right before its
+    // COMMIT, after everything else it did; rollback() drops it, and so does
+    // a transaction the server ended. An action that throws stops the
+    // commit with the transaction still open, for its owner to roll back.
+    void beforeCommit(std::function<void()> action);
     // True from begin() until commit() or rollback(), and while the server
     // holds a transaction started some other way.
     bool inTransaction() const;
@@ -167,6 +177,7 @@ private:
     // The text the observer sees for the next statement, when it differs
     // from the statement (secret parameters masked).
     QString observed_;
+    std::vector<std::function<void()>> beforeCommit_;
 };
 
 // A value as an SQL literal without a connection (escaped for no particular
